@@ -1,0 +1,41 @@
+// Reads a file descriptor in large blocks and hands out whole lines, each up
+// to and including its newline, however long they are. Output is flushed
+// before every read, so an interactive user sees each line once it is done.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "driver/writer.h"
+
+namespace tagloom {
+
+class LineReader {
+ public:
+  static constexpr size_t kBlockSize = size_t{1} << 16;
+
+  // `flushBeforeRead` may be null.
+  LineReader(int fd, Writer* flushBeforeRead);
+
+  // The next line as [begin, end), valid until the next call. Returns false at
+  // the end of input or on a read error (see error()).
+  bool next(const char*& begin, const char*& end);
+
+  // errno of a failed read, 0 when the input simply ended.
+  int error() const { return error_; }
+
+ private:
+  bool fill();
+
+  int fd_;
+  Writer* flush_;
+  std::unique_ptr<char[]> buffer_;  // left uninitialised: only read bytes become resident
+  size_t capacity_ = 0;
+  size_t start_ = 0;     // first byte not yet handed out
+  size_t filled_ = 0;    // bytes of buffer_ holding input
+  size_t scanned_ = 0;   // bytes after start_ known to hold no newline
+  bool eof_ = false;
+  int error_ = 0;
+};
+
+}  // namespace tagloom

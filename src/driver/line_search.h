@@ -1,0 +1,50 @@
+// Remembered marker searches within one line. A scanner asks for the first
+// occurrence of a marker at or after a position; as long as its positions
+// only move forward, each marker's bytes are searched once per line.
+#pragma once
+
+#include <cstring>
+#include <string_view>
+
+namespace tagloom {
+
+// Plain search for `marker` in [from, end); returns nullptr when absent.
+inline const char* findIn(const char* from, const char* end, std::string_view marker) {
+  if (from >= end || marker.empty() || static_cast<size_t>(end - from) < marker.size()) {
+    return nullptr;
+  }
+  if (marker.size() == 1) {
+    return static_cast<const char*>(std::memchr(from, marker[0], static_cast<size_t>(end - from)));
+  }
+  return static_cast<const char*>(
+      memmem(from, static_cast<size_t>(end - from), marker.data(), marker.size()));
+}
+
+// The next occurrence of one fixed marker. Valid for one line: call reset()
+// when a new line starts. A query from a position before the one the last
+// search started at searches again, so results are always exact.
+class MarkerCache {
+ public:
+  void reset() {
+    from_ = nullptr;
+    found_ = nullptr;
+    valid_ = false;
+  }
+
+  const char* find(const char* pos, const char* end, std::string_view marker) {
+    if (valid_ && pos >= from_ && (found_ == nullptr || pos <= found_)) {
+      return found_;
+    }
+    from_ = pos;
+    found_ = findIn(pos, end, marker);
+    valid_ = true;
+    return found_;
+  }
+
+ private:
+  const char* from_ = nullptr;
+  const char* found_ = nullptr;
+  bool valid_ = false;
+};
+
+}  // namespace tagloom

@@ -1,0 +1,43 @@
+// Shared text and indentation helpers; see text_helpers.h.
+#include "driver/text_helpers.h"
+
+namespace tagloom {
+
+const char* trimSet(FormatterState& state, const char* p) {
+  const char* end = state.lineEnd;
+  while (p < end && isTrimmed(*p)) ++p;
+  if (p == end) return p;
+  while (end - 1 > p && isTrimmed(end[-1])) --end;
+  state.lineEnd = end;
+  return p;
+}
+
+bool isListedTag(FormatterState& state, const std::string& list, std::string_view name) {
+  if (name.empty() || name.front() == ',') return false;
+  std::string& key = state.keyScratch;
+  key.clear();
+  key.push_back(',');
+  for (char c : name) {
+    key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  key.push_back(',');
+  return list.find(key) != std::string::npos;
+}
+
+void writeIndent(FormatterState& state, int64_t unit, int64_t level, bool withBase) {
+  int64_t base = withBase ? state.baseIndent : 0;
+  if (unit == TAB_UNIT) {
+    state.out.repeat('\t', level + base);
+  } else {
+    state.out.repeat(' ', unit * level + base);
+  }
+}
+
+void copyLeadingBlanks(FormatterState& state) {
+  const char* p = state.lineStart;
+  const char* end = p;
+  while (end < state.rawEnd && isBlank(*end)) ++end;
+  state.out.write(p, end);
+}
+
+}  // namespace tagloom

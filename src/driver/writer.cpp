@@ -1,0 +1,76 @@
+// Buffered output through a sink; see writer.h.
+#include "driver/writer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tagloom {
+
+bool FdSink::write(const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+Writer::Writer(OutputSink& sink, size_t capacity)
+    : sink_(sink), buffer_(new char[capacity > 0 ? capacity : 1]), capacity_(capacity > 0 ? capacity : 1) {}
+
+void Writer::drain() {
+  if (used_ > 0 && !failed_) {
+    errno = 0;
+    if (!sink_.write(buffer_.get(), used_)) {
+      failed_ = true;
+      error_ = errno != 0 ? errno : EIO;
+    }
+  }
+  used_ = 0;
+}
+
+void Writer::write(const char* data, size_t size) {
+  if (size <= capacity_ - used_) {
+    std::memcpy(buffer_.get() + used_, data, size);
+    used_ += size;
+    return;
+  }
+  drain();
+  if (size >= capacity_) {
+    // Large pieces go straight to the sink instead of through the buffer.
+    if (!failed_) {
+      errno = 0;
+      if (!sink_.write(data, size)) {
+        failed_ = true;
+        error_ = errno != 0 ? errno : EIO;
+      }
+    }
+    return;
+  }
+  std::memcpy(buffer_.get(), data, size);
+  used_ = size;
+}
+
+void Writer::repeat(char c, int64_t count) {
+  while (count > 0) {
+    if (used_ == capacity_) drain();
+    size_t room = capacity_ - used_;
+    size_t n = static_cast<uint64_t>(count) < room ? static_cast<size_t>(count) : room;
+    std::memset(buffer_.get() + used_, c, n);
+    used_ += n;
+    count -= static_cast<int64_t>(n);
+  }
+}
+
+bool Writer::flush() {
+  drain();
+  return !failed_;
+}
+
+}  // namespace tagloom
