@@ -64,7 +64,7 @@ int filterFiles(FileMode mode, const CommandLine& line) {
   FdSink errSink(STDERR_FILENO);
   Writer out(outSink);
   Writer err(errSink);
-  return runFileMode(mode, line.arguments, line.files, out, err);
+  return runFileMode(mode, filterPass(line.arguments), line.files, out, err);
 }
 
 int filterStandardInput(const Arguments& arguments) {

@@ -8,7 +8,6 @@
 
 #include "driver/blank_check.h"
 #include "driver/read_file.h"
-#include "driver/settle.h"
 
 namespace tagloom {
 
@@ -21,7 +20,7 @@ void report(Writer& err, const std::string& file, const std::string& reason) {
 }
 
 // Handles one file; returns whether it counts against the exit status.
-bool handleFile(FileMode mode, const Arguments& arguments, const std::string& file, Writer& out,
+bool handleFile(FileMode mode, const FormatPass& pass, const std::string& file, Writer& out,
                 Writer& err, const WriteHook& write) {
   if (mode == FileMode::InPlace) {
     // Only regular files can be replaced; checking first also keeps a FIFO
@@ -42,7 +41,7 @@ bool handleFile(FileMode mode, const Arguments& arguments, const std::string& fi
     report(err, file, std::strerror(error));
     return true;
   }
-  SettleResult settled = settleLayout(input, arguments);
+  SettleResult settled = settleLayout(input, pass);
   if (!settled.settled) {
     report(err, file, "layout does not settle");
     return true;
@@ -67,11 +66,11 @@ bool handleFile(FileMode mode, const Arguments& arguments, const std::string& fi
 
 }  // namespace
 
-int runFileMode(FileMode mode, const Arguments& arguments, const std::vector<std::string>& files,
+int runFileMode(FileMode mode, const FormatPass& pass, const std::vector<std::string>& files,
                 Writer& out, Writer& err, const WriteHook& write) {
   bool failed = false;
   for (const std::string& file : files) {
-    if (handleFile(mode, arguments, file, out, err, write)) failed = true;
+    if (handleFile(mode, pass, file, out, err, write)) failed = true;
   }
   if (!out.flush()) {
     std::string line = std::string("tagloom: writing standard output: ") + std::strerror(out.error()) + "\n";

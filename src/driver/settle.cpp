@@ -22,8 +22,8 @@ SettleResult settleLayout(std::string_view input, const FormatPass& pass, int ma
   return result;
 }
 
-SettleResult settleLayout(std::string_view input, const Arguments& arguments) {
-  return settleLayout(input, [&arguments](std::string_view text) { return formatString(arguments, text); });
+FormatPass filterPass(const Arguments& arguments) {
+  return [arguments](std::string_view text) { return formatString(arguments, text); };
 }
 
 }  // namespace tagloom

@@ -27,7 +27,7 @@ struct SettleResult {
 SettleResult settleLayout(std::string_view input, const FormatPass& pass,
                           int maxPasses = kMaxSettlePasses);
 
-// The same with the filter itself, every pass a fresh run of `arguments`.
-SettleResult settleLayout(std::string_view input, const Arguments& arguments);
+// The filter as a pass: every call is a fresh run with `arguments`.
+FormatPass filterPass(const Arguments& arguments);
 
 }  // namespace tagloom
