@@ -9,7 +9,10 @@
 
 #include "driver/arguments.h"
 #include "driver/banner.h"
+#include "driver/file_modes.h"
 #include "driver/filter.h"
+#include "driver/options.h"
+#include "driver/usage.h"
 
 namespace tagloom {
 
@@ -36,16 +39,35 @@ int showBanner() {
   return 0;
 }
 
-}  // namespace
-
-int runCommandLine(const std::vector<std::string>& args) {
-  if (args.size() < 4) return showBanner();
-  Arguments arguments{args[0], args[1], args[2], args[3]};
-  if (arguments.units.size() < 2) {
-    reportError("the units argument needs two characters, such as 4t", 0);
-    return 2;
+int showText(std::string_view text) {
+  FdSink sink(STDOUT_FILENO);
+  Writer out(sink);
+  out.write(text.data(), text.size());
+  if (!out.flush()) {
+    reportError("writing standard output", out.error());
+    return 1;
   }
+  return 0;
+}
 
+int usageError(const CommandLine& line) {
+  reportError(line.problem, 0);
+  if (line.hint) {
+    const std::string_view hint = "Run 'tagloom --help' for usage.\n";
+    FdSink(STDERR_FILENO).write(hint.data(), hint.size());
+  }
+  return 2;
+}
+
+int filterFiles(FileMode mode, const CommandLine& line) {
+  FdSink outSink(STDOUT_FILENO);
+  FdSink errSink(STDERR_FILENO);
+  Writer out(outSink);
+  Writer err(errSink);
+  return runFileMode(mode, filterPass(line.arguments), line.files, out, err);
+}
+
+int filterStandardInput(const Arguments& arguments) {
   FdSink sink(STDOUT_FILENO);
   Writer out(sink);
   FormatterState state(out);
@@ -60,6 +82,29 @@ int runCommandLine(const std::vector<std::string>& args) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& args) {
+  CommandLine line = parseCommandLine(args);
+  switch (line.action) {
+    case Action::Banner:
+      return showBanner();
+    case Action::Help:
+      return showText(usageText());
+    case Action::Version:
+      return showText(versionText() + "\n");
+    case Action::UsageError:
+      return usageError(line);
+    case Action::InPlace:
+      return filterFiles(FileMode::InPlace, line);
+    case Action::Check:
+      return filterFiles(FileMode::Check, line);
+    case Action::Filter:
+      break;
+  }
+  return filterStandardInput(line.arguments);
 }
 
 }  // namespace tagloom

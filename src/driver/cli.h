@@ -1,5 +1,5 @@
-// The command line of the program: arguments, banner, usage errors, and a run
-// of the filter from standard input to standard output.
+// The command line of the program: options, banner, usage errors, the filter
+// from standard input to standard output, and the file modes.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// The real program: banner, usage error, a run from standard input, and
-// failures to write.
+// The real program: banner, usage errors, a run from standard input, failures
+// to write, help and version, and the file modes on temporary folders.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,8 +8,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "temp_folder.h"
 
 namespace {
+
+using tagloom::test::TempFolder;
 
 struct Outcome {
   int status = -1;
@@ -98,6 +103,134 @@ TEST(Cli, ReadErrorIsReported) {
   Outcome r = run("4t D D D", "", "< /");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "tagloom: reading standard input: Is a directory\n");
+}
+
+// Runs the program inside `folder` with `args`, standard input from the file
+// `input` there (or nothing); what it writes is kept outside the folder, so the folder shows only what the
+// program left there.
+Outcome runIn(const TempFolder& folder, const std::string& args, const std::string& input = "/dev/null") {
+  TempFolder outputs;
+  std::string command = "cd '" + folder.path() + "' && '" + TAGLOOM_BINARY + "' " + args + " < " + input + " > " +
+                        outputs.file("out") + " 2> " + outputs.file("err");
+  Outcome r;
+  int raw = std::system(command.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = outputs.read("out");
+  r.err = outputs.read("err");
+  return r;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(Cli, HelpAndVersion) {
+  for (const std::string args : {"--help", "-h", "-h 4t D D D file"}) {
+    Outcome r = run(args, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("Usage: tagloom ", 0), 0u) << args;
+    for (const char* part : {"VERBATIM-TAGS", "--in-place", "--check", "Examples:", "Exit status:"}) {
+      EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    }
+  }
+  Outcome r = run("--version", "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "tagloom 2.0.2\n");
+}
+
+TEST(Cli, OptionUsageErrorsPointAtHelp) {
+  const std::string hint = "Run 'tagloom --help' for usage.\n";
+  struct Case {
+    std::string args;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"--bogus 4t D D D", "unknown option --bogus"},
+      {"--bogus", "unknown option --bogus"},
+      {"--in-place 4t D D D", "--in-place needs the four arguments and then at least one file"},
+      {"-i page.html", "-i needs the four arguments and then at least one file"},
+      {"--check 4t D D", "--check needs the four arguments and then at least one file"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = run(c.args, "<p>\n");
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tagloom: " + c.problem + "\n" + hint);
+  }
+}
+
+TEST(Cli, OptionsAfterTheFourArgumentsAreIgnoredByTheFilter) {
+  TempFolder folder;
+  folder.write("a.html", "a  \n");
+  Outcome r = runIn(folder, "4t D D D --check a.html", "a.html");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "a\n");
+  EXPECT_EQ(folder.read("a.html"), "a  \n");
+  r = runIn(folder, "4t D D D -i a.html", "a.html");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "a\n");
+  EXPECT_EQ(folder.read("a.html"), "a  \n");
+}
+
+TEST(Cli, InPlaceFormatsEveryFileAndKeepsPermissions) {
+  TempFolder folder;
+  folder.write("a.html", "\tfirst  \n   second\r\n\n\n");
+  folder.write("b.php", "text\t\n  more\n");
+  folder.write("settled.html", "one\ntwo\n");
+  chmod(folder.file("b.php").c_str(), 0751);
+  tagloom::test::ageFile(folder.file("settled.html"));
+  auto before = tagloom::test::stampOf(folder.file("settled.html"));
+
+  Outcome r = runIn(folder, "--in-place 4t D D D a.html b.php settled.html");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(folder.read("a.html"), "    first\n    second\n\n\n");
+  EXPECT_EQ(folder.read("b.php"), "text\nmore\n");
+  EXPECT_EQ(tagloom::test::stampOf(folder.file("b.php")).mode, 0751);
+  EXPECT_EQ(folder.read("settled.html"), "one\ntwo\n");
+  EXPECT_EQ(tagloom::test::stampOf(folder.file("settled.html")), before);
+  EXPECT_EQ(folder.names(), (Names{"a.html", "b.php", "settled.html"}));
+
+  // What in-place wrote passes the check.
+  r = runIn(folder, "--check 4t D D D a.html b.php settled.html");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Cli, CheckListsWhatWouldChangeAndChangesNothing) {
+  TempFolder folder;
+  folder.write("a.html", "x \n");
+  folder.write("b.html", "y\n");
+  folder.write("c.html", "z\r\n");
+  Outcome r = runIn(folder, "--check 4t D D D a.html b.html c.html");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "a.html\nc.html\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(folder.read("a.html"), "x \n");
+  EXPECT_EQ(folder.read("c.html"), "z\r\n");
+  EXPECT_EQ(folder.names(), (Names{"a.html", "b.html", "c.html"}));
+
+  r = runIn(folder, "--check 4t D D D b.html");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Cli, AMissingFileIsReportedAndTheOthersAreStillDone) {
+  TempFolder folder;
+  folder.write("a.html", "a \n");
+  folder.write("c.html", "c \n");
+  Outcome r = runIn(folder, "-i 4t D D D a.html missing.html c.html");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tagloom: missing.html: No such file or directory\n");
+  EXPECT_EQ(folder.read("a.html"), "a\n");
+  EXPECT_EQ(folder.read("c.html"), "c\n");
+  EXPECT_EQ(folder.names(), (Names{"a.html", "c.html"}));
+
+  r = runIn(folder, "--check 4t D D D a.html missing.html");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "tagloom: missing.html: No such file or directory\n");
 }
 
 }  // namespace
