@@ -144,15 +144,20 @@ void CloserIndex::build(NameTable& table, const char* p, const char* end) {
   table.at.clear();
   table.answer.clear();
 
-  // Openers and closers, each ascending.
-  openers_.clear();
-  for (const char* x = nextOpener(p, end, name); x != nullptr; x = nextOpener(x + 1, end, name)) {
-    openers_.push_back(static_cast<uint32_t>(x - p));
+  // Openers and closers, each ascending, overlapping ones included.
+  needle_.clear();
+  needle_.push_back('<');
+  needle_.append(name.data(), name.size());
+  collect(openers_, p, end, needle_);
+  if (isServerName(name)) {
+    needle_ = "?>";
+  } else {
+    needle_.clear();
+    needle_.push_back('<');
+    needle_.push_back('/');
+    needle_.append(name.data(), name.size());
   }
-  closers_.clear();
-  for (const char* x = nextCloser(p, end, name); x != nullptr; x = nextCloser(x + 1, end, name)) {
-    closers_.push_back(static_cast<uint32_t>(x - p));
-  }
+  collect(closers_, p, end, needle_);
 
   // Merged, with the balance before each entry. An offset can hold both an
   // opener and a closer (with an empty name "</" is also "<"); it is then one

@@ -60,6 +60,7 @@ class CloserIndex {
   std::vector<uint32_t> serverCloses_;
 
   // Scratch of the table builder, reused from name to name.
+  std::string needle_;
   std::vector<uint32_t> openers_;
   std::vector<uint32_t> closers_;
   std::vector<uint8_t> isCloser_;
