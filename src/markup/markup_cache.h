@@ -1,13 +1,93 @@
 // Search memory of the markup scanner for the current line: where the next
-// occurrence of each marker lies, so that scanning a line stays linear.
+// occurrence of each marker lies, and per tag name the openers and closers of
+// the line, so that scanning a long line stays linear in its length.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "driver/line_search.h"
 
 namespace tagloom {
 
+// Answers "where is the closer that pairs with an element opened just before
+// p" for one line. The k-th opener after p pairs with the k-th closer; the
+// answer is the first closer at which that pairing breaks (see findCloser).
+// Long rests are answered from per-name tables built once per line; short
+// rests are searched directly, which is as cheap as building a table.
+class CloserIndex {
+ public:
+  // Rests at most this long are searched directly. Tests lower it to 0 so
+  // that the tables are used for every query.
+  size_t plainLimit = 512;
+
+  // Forgets the current line. Keeps every buffer for the next line.
+  void reset() {
+    used_ = 0;
+    serverBase_ = nullptr;
+  }
+
+  // The pairing closer for `name` in [p, end), or nullptr.
+  const char* find(const char* p, const char* end, std::string_view name);
+
+  // The same answer by direct searches over [p, end).
+  static const char* findPlain(const char* p, const char* end, std::string_view name);
+
+ private:
+  struct NameTable {
+    std::string name;
+    const char* base = nullptr;      // offsets below are from here
+    std::vector<uint32_t> at;        // offsets of openers and closers, ascending
+    std::vector<uint32_t> answer;    // per entry: index of the pairing closer, or kNone
+  };
+
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  NameTable& tableFor(const char* p, const char* end, std::string_view name);
+  void build(NameTable& table, const char* p, const char* end);
+  void buildServerMarks(const char* p, const char* end);
+  bool serverMarksBalance(const char* p, const char* closer, const char* end);
+
+  std::vector<NameTable> tables_;
+  size_t used_ = 0;
+  size_t lastTable_ = 0;
+
+  // Offsets of every "<?" and "?>" of the line from serverBase_ on.
+  const char* serverBase_ = nullptr;
+  std::vector<uint32_t> serverOpens_;
+  std::vector<uint32_t> serverCloses_;
+
+  // Scratch of the table builder, reused from name to name.
+  std::string needle_;
+  std::vector<uint32_t> openers_;
+  std::vector<uint32_t> closers_;
+  std::vector<uint8_t> isCloser_;
+  std::vector<int32_t> balance_;
+  std::vector<uint32_t> lastAtBalance_;
+};
+
 struct MarkupCache {
-  void reset() {}
+  MarkerCache gt;           // ">"
+  MarkerCache lt;           // "<"
+  MarkerCache serverOpen;   // "<?"
+  MarkerCache serverClose;  // "?>"
+  MarkerCache dquote;       // '"'
+  MarkerCache squote;       // "'"
+  MarkerCache commentEnd;   // "-->"
+  CloserIndex closers;
+
+  void reset() {
+    gt.reset();
+    lt.reset();
+    serverOpen.reset();
+    serverClose.reset();
+    dquote.reset();
+    squote.reset();
+    commentEnd.reset();
+    closers.reset();
+  }
 };
 
 }  // namespace tagloom

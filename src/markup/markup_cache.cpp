@@ -1,0 +1,220 @@
+// Per-line closer tables; see markup_cache.h.
+//
+// A table for one name lists the positions of the line where an opener or a
+// closer of that name begins. With b the balance (openers minus closers)
+// counted from the start of the table up to an entry, the closer that pairs
+// with a query at p is the first closer at or after p whose balance equals
+// the balance at p: until then every closer is matched by an earlier opener,
+// and the balance only ever moves one step at a time. One pass from the
+// right gives that answer for every entry, so each query is a binary search.
+#include "markup/markup_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tagloom {
+
+namespace {
+
+bool matchesAt(const char* x, const char* end, std::string_view text) {
+  return static_cast<size_t>(end - x) >= text.size() &&
+         (text.empty() || std::memcmp(x, text.data(), text.size()) == 0);
+}
+
+bool isServerName(std::string_view name) { return !name.empty() && name.front() == '?'; }
+
+bool openerAt(const char* x, const char* end, std::string_view name) {
+  return *x == '<' && matchesAt(x + 1, end, name);
+}
+
+bool closerAt(const char* x, const char* end, std::string_view name) {
+  if (isServerName(name)) return matchesAt(x, end, "?>");
+  return *x == '<' && x + 1 < end && x[1] == '/' && matchesAt(x + 2, end, name);
+}
+
+const char* nextLess(const char* from, const char* end) {
+  if (from >= end) return nullptr;
+  return static_cast<const char*>(std::memchr(from, '<', static_cast<size_t>(end - from)));
+}
+
+const char* nextOpener(const char* from, const char* end, std::string_view name) {
+  for (const char* x = nextLess(from, end); x != nullptr; x = nextLess(x + 1, end)) {
+    if (openerAt(x, end, name)) return x;
+  }
+  return nullptr;
+}
+
+const char* nextCloser(const char* from, const char* end, std::string_view name) {
+  if (isServerName(name)) return findIn(from, end, "?>");
+  for (const char* x = nextLess(from, end); x != nullptr; x = nextLess(x + 1, end)) {
+    if (closerAt(x, end, name)) return x;
+  }
+  return nullptr;
+}
+
+// Occurrences of `marker` beginning in [from, limit), each search resuming
+// two characters after the previous find.
+int64_t countBefore(const char* from, const char* limit, const char* end, std::string_view marker) {
+  int64_t count = 0;
+  for (const char* x = findIn(from, end, marker); x != nullptr && x < limit;
+       x = findIn(x + 2, end, marker)) {
+    ++count;
+  }
+  return count;
+}
+
+// Offsets from `base` of every occurrence of `marker` in [base, end),
+// overlapping ones included.
+void collect(std::vector<uint32_t>& into, const char* base, const char* end, std::string_view marker) {
+  into.clear();
+  for (const char* x = findIn(base, end, marker); x != nullptr; x = findIn(x + 1, end, marker)) {
+    into.push_back(static_cast<uint32_t>(x - base));
+  }
+}
+
+size_t countFrom(const std::vector<uint32_t>& sorted, uint32_t from, uint32_t to) {
+  auto first = std::lower_bound(sorted.begin(), sorted.end(), from);
+  auto last = std::lower_bound(first, sorted.end(), to);
+  return static_cast<size_t>(last - first);
+}
+
+}  // namespace
+
+const char* CloserIndex::findPlain(const char* p, const char* end, std::string_view name) {
+  const char* opener = nextOpener(p, end, name);
+  const char* closer = nextCloser(p, end, name);
+  while (opener != nullptr && closer != nullptr && closer > opener) {
+    opener = nextOpener(opener + 1, end, name);
+    closer = nextCloser(closer + 1, end, name);
+  }
+  if (closer == nullptr) return nullptr;
+  if (!isServerName(name) &&
+      countBefore(p, closer, end, "<?") != countBefore(p, closer, end, "?>")) {
+    return nullptr;
+  }
+  return closer;
+}
+
+const char* CloserIndex::find(const char* p, const char* end, std::string_view name) {
+  if (p >= end) return nullptr;
+  size_t length = static_cast<size_t>(end - p);
+  // Offsets are 32-bit; a rest of 4 GiB or more is searched directly.
+  if (length <= plainLimit || length >= kNone) return findPlain(p, end, name);
+
+  NameTable& table = tableFor(p, end, name);
+  auto offset = static_cast<uint32_t>(p - table.base);
+  size_t first = static_cast<size_t>(
+      std::lower_bound(table.at.begin(), table.at.end(), offset) - table.at.begin());
+  if (first == table.at.size() || table.answer[first] == kNone) return nullptr;
+  const char* closer = table.base + table.at[table.answer[first]];
+  if (!isServerName(name) && !serverMarksBalance(p, closer, end)) return nullptr;
+  return closer;
+}
+
+CloserIndex::NameTable& CloserIndex::tableFor(const char* p, const char* end, std::string_view name) {
+  NameTable* table = nullptr;
+  if (lastTable_ < used_ && tables_[lastTable_].name == name) {
+    table = &tables_[lastTable_];
+  } else {
+    for (size_t i = 0; i < used_; ++i) {
+      if (tables_[i].name == name) {
+        table = &tables_[i];
+        lastTable_ = i;
+        break;
+      }
+    }
+  }
+  if (table != nullptr) {
+    // Queries move forward along a line; one that starts earlier than the
+    // table would miss entries, so the table is built again from there.
+    if (p < table->base) build(*table, p, end);
+    return *table;
+  }
+  if (used_ == tables_.size()) tables_.emplace_back();
+  lastTable_ = used_++;
+  table = &tables_[lastTable_];
+  table->name.assign(name.data(), name.size());
+  build(*table, p, end);
+  return *table;
+}
+
+void CloserIndex::build(NameTable& table, const char* p, const char* end) {
+  const std::string_view name = table.name;
+  table.base = p;
+  table.at.clear();
+  table.answer.clear();
+
+  // Openers and closers, each ascending, overlapping ones included.
+  needle_.clear();
+  needle_.push_back('<');
+  needle_.append(name.data(), name.size());
+  collect(openers_, p, end, needle_);
+  if (isServerName(name)) {
+    needle_ = "?>";
+  } else {
+    needle_.clear();
+    needle_.push_back('<');
+    needle_.push_back('/');
+    needle_.append(name.data(), name.size());
+  }
+  collect(closers_, p, end, needle_);
+
+  // Merged, with the balance before each entry. An offset can hold both an
+  // opener and a closer (with an empty name "</" is also "<"); it is then one
+  // entry that leaves the balance as it was.
+  isCloser_.clear();
+  balance_.clear();
+  int32_t balance = 0;
+  int32_t low = 0;
+  int32_t high = 0;
+  size_t i = 0;
+  size_t j = 0;
+  while (i < openers_.size() || j < closers_.size()) {
+    uint32_t at;
+    int32_t step = 0;
+    bool closes = false;
+    if (j == closers_.size() || (i < openers_.size() && openers_[i] < closers_[j])) {
+      at = openers_[i++];
+      step = 1;
+    } else {
+      at = closers_[j++];
+      closes = true;
+      step = -1;
+      if (i < openers_.size() && openers_[i] == at) {
+        ++i;
+        step = 0;
+      }
+    }
+    table.at.push_back(at);
+    isCloser_.push_back(closes ? 1 : 0);
+    balance_.push_back(balance);
+    low = std::min(low, balance);
+    high = std::max(high, balance);
+    balance += step;
+  }
+
+  // From the right: for each entry, the first closer at or after it with the
+  // same balance.
+  lastAtBalance_.assign(static_cast<size_t>(high - low) + 1, kNone);
+  table.answer.resize(table.at.size());
+  for (size_t k = table.at.size(); k-- > 0;) {
+    uint32_t& last = lastAtBalance_[static_cast<size_t>(balance_[k] - low)];
+    if (isCloser_[k] != 0) last = static_cast<uint32_t>(k);
+    table.answer[k] = last;
+  }
+}
+
+void CloserIndex::buildServerMarks(const char* p, const char* end) {
+  serverBase_ = p;
+  collect(serverOpens_, p, end, "<?");
+  collect(serverCloses_, p, end, "?>");
+}
+
+bool CloserIndex::serverMarksBalance(const char* p, const char* closer, const char* end) {
+  if (serverBase_ == nullptr || p < serverBase_) buildServerMarks(p, end);
+  auto from = static_cast<uint32_t>(p - serverBase_);
+  auto to = static_cast<uint32_t>(closer - serverBase_);
+  return countFrom(serverOpens_, from, to) == countFrom(serverCloses_, from, to);
+}
+
+}  // namespace tagloom

@@ -1,0 +1,193 @@
+// Markup segment scanner; see markup_scanner.h.
+//
+// Every marker search goes through the line's MarkupCache. Positions only move
+// forward within a line, so each marker's bytes are searched about once per
+// line however many segments the line holds.
+#include "markup/markup_scanner.h"
+
+#include <algorithm>
+
+#include "driver/text_helpers.h"
+
+namespace tagloom {
+
+namespace {
+
+constexpr std::string_view kCommentName = "--";
+constexpr std::string_view kServerName = "?";
+
+bool startsWith(const char* p, const char* end, std::string_view text) {
+  return static_cast<size_t>(end - p) >= text.size() &&
+         std::equal(text.begin(), text.end(), p);
+}
+
+// The earlier of two search results; an absent one never wins.
+const char* earlier(const char* a, const char* b) {
+  if (a == nullptr) return b;
+  if (b == nullptr) return a;
+  return std::min(a, b);
+}
+
+// Through the first ">" at or after `from`, or to the end of the line.
+const char* throughNextGt(FormatterState& state, const char* from) {
+  const char* gt = state.markupCache.gt.find(from, state.lineEnd, ">");
+  return gt != nullptr ? gt + 1 : state.lineEnd;
+}
+
+bool namesScript(std::string_view name) {
+  return name.find("script") != std::string_view::npos ||
+         name.find("SCRIPT") != std::string_view::npos ||
+         name.find("Script") != std::string_view::npos;
+}
+
+// "<!--" or "<?" at the start of a segment: the whole comment or block when it
+// closes on this line, otherwise the opener alone and the state that carries
+// the rest.
+const char* scanOpener(FormatterState& state, const char* after, std::string_view name,
+                       int32_t openState, MarkupSegment& segment) {
+  const char* closer = findCloser(state, after, name);
+  if (closer != nullptr) {
+    segment.end = throughNextGt(state, closer);
+    segment.name = {};
+    state.markupState = MS_READY;
+  } else {
+    segment.end = after;
+    segment.name = name;
+    state.markupState = openState;
+  }
+  return segment.end;
+}
+
+// A text run ends before the first "<" or ">" after its first character, but
+// only when the rest of the line holds both; otherwise it runs to the end.
+const char* scanText(FormatterState& state, const char* rest, MarkupSegment& segment) {
+  MarkupCache& cache = state.markupCache;
+  const char* end = state.lineEnd;
+  const char* lt = cache.lt.find(rest + 1, end, "<");
+  const char* gt = cache.gt.find(rest + 1, end, ">");
+  segment.end = (lt != nullptr && gt != nullptr) ? std::min(lt, gt) : end;
+  state.markupState = MS_READY;
+  return segment.end;
+}
+
+// The inside of a tag from `p`, through its ">" or to the end of the line.
+// Quoted values may hold ">" and embedded "<?" ... "?>" blocks, which may in
+// turn hold any quote.
+const char* scanInsideTag(FormatterState& state, const char* p) {
+  MarkupCache& cache = state.markupCache;
+  const char* end = state.lineEnd;
+  int32_t& ms = state.markupState;
+  for (;;) {
+    const char* gt = cache.gt.find(p, end, ">");
+    const char* serverOpen = cache.serverOpen.find(p, end, "<?");
+    const char* dquote = cache.dquote.find(p, end, "\"");
+    const char* squote = cache.squote.find(p, end, "'");
+    if (gt == nullptr && serverOpen == nullptr && dquote == nullptr && squote == nullptr) {
+      return end;  // the tag goes on in the next line
+    }
+    switch (ms) {
+      case MS_IN_TAG: {
+        const char* first = earlier(earlier(gt, serverOpen), earlier(dquote, squote));
+        if (first == gt) {
+          ms = MS_TAG_DONE;
+          return gt + 1;
+        }
+        if (first == serverOpen) {
+          p = serverOpen + 2;
+          ms = MS_TAG_SERVER;
+        } else if (first == dquote) {
+          p = dquote + 1;
+          ms = MS_TAG_DQ;
+        } else {
+          p = squote + 1;
+          ms = MS_TAG_SQ;
+        }
+        break;
+      }
+      case MS_TAG_SERVER:
+      case MS_TAG_DQ_SERVER:
+      case MS_TAG_SQ_SERVER: {
+        const char* serverClose = cache.serverClose.find(p, end, "?>");
+        if (serverClose == nullptr) return end;
+        p = serverClose + 2;
+        ms = ms == MS_TAG_SERVER ? MS_IN_TAG : ms == MS_TAG_DQ_SERVER ? MS_TAG_DQ : MS_TAG_SQ;
+        break;
+      }
+      default: {  // MS_TAG_DQ or MS_TAG_SQ
+        const bool dq = ms == MS_TAG_DQ;
+        const char* quote = dq ? dquote : squote;
+        if (serverOpen != nullptr && (quote == nullptr || serverOpen < quote)) {
+          p = serverOpen + 2;
+          ms = dq ? MS_TAG_DQ_SERVER : MS_TAG_SQ_SERVER;
+        } else if (quote != nullptr) {
+          p = quote + 1;
+          ms = MS_IN_TAG;
+        } else {
+          // The value never closes on this line: the tag is taken to end at
+          // the next ">".
+          ms = MS_TAG_DONE;
+          return gt != nullptr ? gt + 1 : end;
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool readTagName(FormatterState& state, const char* p, std::string_view& name) {
+  const char* end = state.lineEnd;
+  bool closing = false;
+  if (p < end && *p == '/') {
+    closing = true;
+    ++p;
+  }
+  const char* q = p;
+  while (q < end && !isTrimmed(*q) && *q != '>') ++q;
+  name = std::string_view(p, static_cast<size_t>(q - p));
+  return closing;
+}
+
+const char* findCloser(FormatterState& state, const char* p, std::string_view name) {
+  return state.markupCache.closers.find(p, state.lineEnd, name);
+}
+
+const char* scanMarkupSegment(FormatterState& state, const char* rest, MarkupSegment& segment) {
+  const char* end = state.lineEnd;
+  segment.begin = rest;
+  segment.name = {};
+
+  if (state.markupState < MS_COMMENT) {
+    if (startsWith(rest, end, "<!--")) {
+      return scanOpener(state, rest + 4, kCommentName, MS_COMMENT, segment);
+    }
+    if (startsWith(rest, end, "<?")) {
+      return scanOpener(state, rest + 2, kServerName, MS_SERVER, segment);
+    }
+    if (*rest != '<' || rest + 1 == end || !(isLetter(rest[1]) || rest[1] == '/')) {
+      return scanText(state, rest, segment);
+    }
+    state.markupState = MS_IN_TAG;
+    segment.closing = readTagName(state, rest + 1, segment.name);
+  }
+
+  const char* next = scanInsideTag(state, rest);
+
+  if (state.markupState == MS_TAG_DONE && !segment.closing) {
+    // An element that closes on this line travels whole, as one nameless
+    // segment.
+    const char* closer = findCloser(state, next, segment.name);
+    if (closer != nullptr) {
+      next = throughNextGt(state, closer);
+      segment.name = {};
+      state.markupState = MS_READY;
+    } else if (namesScript(segment.name)) {
+      state.markupState = MS_SCRIPT;
+    }
+  }
+  segment.end = next;
+  return next;
+}
+
+}  // namespace tagloom
