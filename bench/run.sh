@@ -6,7 +6,7 @@
 # Usage: bench/run.sh [options]
 #   --install-others   install tidy and xmllint (apt-get) and html-beautify
 #                      (npm, into the cache folder) before measuring
-#   --runs N           timed runs of tagloom and the baselines (default 5)
+#   --runs N           timed runs of tagloom and the baselines (default 10)
 #   --other-runs N     timed runs of each other formatter (default 3)
 #   --timeout SEC      time limit of one run of another formatter (default 300)
 #   --startup-runs N   runs of the 20-byte start-up check (default 300)
@@ -20,7 +20,7 @@ export LC_ALL=C
 
 REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 CACHE="${TAGLOOM_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tagloom-bench}"
-RUNS=5
+RUNS=10
 OTHER_RUNS=3
 TIMEOUT=300
 STARTUP_RUNS=300
@@ -145,6 +145,10 @@ row() {
   probe "$name" "$limit" "$cmd"
   rss=$(fmt "$(awk -v k="${PROBE_RSS_KB:-0}" 'BEGIN { print k / 1024 }')" 1)
   outmb=$(fmt "$(awk -v b="$PROBE_OUT_BYTES" 'BEGIN { print b / 1e6 }')" 1)
+  if [[ "$PROBE_STATUS" == timed* ]]; then
+    ROWS+=("| $label | - | - | - | - | - | $PROBE_STATUS |")
+    return
+  fi
   if [[ "$PROBE_STATUS" != ok* ]]; then
     ROWS+=("| $label | - | - | - | $rss | $outmb | $PROBE_STATUS |")
     return
@@ -282,7 +286,7 @@ version_of() { "$@" 2>&1 | head -n 1 || true; }
   fi
   ms() { fmt "$(awk -v t="$1" 'BEGIN { print t * 1000 }')" 2; }
   SR=$(awk -v t="$S_TAGLOOM" -v c="$S_CAT" 'BEGIN { print t / c }')
-  echo "| start-up, 20-byte page (through sh) | median $(ms "$S_TAGLOOM") ms vs cat $(ms "$S_CAT") ms ($(fmt "$SR" 2) ×); fastest $(ms "$(min_of startup-tagloom)") vs $(ms "$(min_of startup-cat)") ms | ≤ 1.5 × cat | $(verdict "$(le "$SR" 1.5)") |"
+  echo "| start-up, 20-byte page (through sh) | median $(ms "$S_TAGLOOM") ms vs cat $(ms "$S_CAT") ms ($(fmt "$SR" 2) ×) | ≤ 1.5 × cat | $(verdict "$(le "$SR" 1.5)") |"
   NR_=$(awk -v t="$N_TAGLOOM" -v c="$N_CAT" 'BEGIN { print t / c }')
   echo "| start-up, empty input (no shell) | median $(ms "$N_TAGLOOM") ms vs cat $(ms "$N_CAT") ms ($(fmt "$NR_" 2) ×); fastest $(ms "$(min_of startup-direct-tagloom)") vs $(ms "$(min_of startup-direct-cat)") ms | ≤ 1.5 × cat | $(verdict "$(le "$NR_" 1.5)") |"
   echo
