@@ -1,0 +1,298 @@
+#!/usr/bin/env bash
+# Measures tagloom side by side with plain copying, a trim-only loop and other
+# HTML formatters on a corpus of real documentation pages, and prints a
+# Markdown table (also written to the cache folder's results/).
+#
+# Usage: bench/run.sh [options]
+#   --install-others   install tidy and xmllint (apt-get) and html-beautify
+#                      (npm, into the cache folder) before measuring
+#   --runs N           timed runs of tagloom and the baselines (default 10)
+#   --other-runs N     timed runs of each other formatter (default 3)
+#   --timeout SEC      time limit of one run of another formatter (default 300)
+#   --startup-runs N   runs of the 20-byte start-up check (default 300)
+#   --skip-others      measure tagloom and the baselines only
+#   --skip-big         skip the 1 GB memory check
+#   --cache DIR        data folder (default $TAGLOOM_BENCH_CACHE, else
+#                      ${XDG_CACHE_HOME:-$HOME/.cache}/tagloom-bench)
+# Sizes and speeds are in MB = 1,000,000 bytes; memory in MiB.
+set -euo pipefail
+export LC_ALL=C
+
+REPO="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+CACHE="${TAGLOOM_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tagloom-bench}"
+RUNS=10
+OTHER_RUNS=3
+TIMEOUT=300
+STARTUP_RUNS=300
+INSTALL_OTHERS=0
+SKIP_OTHERS=0
+SKIP_BIG=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --install-others) INSTALL_OTHERS=1; shift ;;
+    --runs) RUNS="$2"; shift 2 ;;
+    --other-runs) OTHER_RUNS="$2"; shift 2 ;;
+    --timeout) TIMEOUT="$2"; shift 2 ;;
+    --startup-runs) STARTUP_RUNS="$2"; shift 2 ;;
+    --skip-others) SKIP_OTHERS=1; shift ;;
+    --skip-big) SKIP_BIG=1; shift ;;
+    --cache) CACHE="$2"; shift 2 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+log() { echo "bench: $*" >&2; }
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# --- Tools -------------------------------------------------------------------
+need=()
+command -v hyperfine >/dev/null || need+=(hyperfine)
+[ -x /usr/bin/time ] || need+=(time)
+if [ "$INSTALL_OTHERS" -eq 1 ]; then
+  command -v tidy >/dev/null || need+=(tidy)
+  command -v xmllint >/dev/null || need+=(libxml2-utils)
+fi
+if [ ${#need[@]} -gt 0 ]; then
+  log "installing ${need[*]}"
+  as_root apt-get install -y -q "${need[@]}" >/dev/null ||
+    { as_root apt-get update -q >/dev/null && as_root apt-get install -y -q "${need[@]}" >/dev/null; }
+fi
+NPM_PREFIX="$CACHE/npm"
+if [ "$INSTALL_OTHERS" -eq 1 ] && [ ! -x "$NPM_PREFIX/node_modules/.bin/html-beautify" ]; then
+  if command -v npm >/dev/null; then
+    log "installing js-beautify into $NPM_PREFIX"
+    mkdir -p "$NPM_PREFIX"
+    npm install --prefix "$NPM_PREFIX" --no-audit --no-fund --silent js-beautify >/dev/null ||
+      log "npm install js-beautify failed; html-beautify will be reported as missing"
+  else
+    log "npm not found; html-beautify will be reported as missing"
+  fi
+fi
+
+# --- Data and build ----------------------------------------------------------
+"$REPO/bench/make-corpus.sh" --cache "$CACHE"
+
+BUILD="$REPO/build-bench"
+log "building tagloom (release) in $BUILD"
+cmake -S "$REPO" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DTAGLOOM_BUILD_TESTS=OFF \
+  -DTAGLOOM_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$BUILD" -j2 --target tagloom tagloom_trim_baseline >/dev/null
+
+export TAGLOOM="$BUILD/tagloom"
+export TRIM="$BUILD/bench/tagloom_trim_baseline"
+export CORPUS="$CACHE/corpus.html"
+export MULTI="$CACHE/multiline.html"
+export ONELINE="$CACHE/oneline.html"
+export BIG="$CACHE/big.html"
+export TINY="$CACHE/tiny.html"
+
+STAMP="$(date -u +%Y%m%d-%H%M%S)"
+OUT="$CACHE/results/$STAMP"
+mkdir -p "$OUT"
+
+# --- Measuring ---------------------------------------------------------------
+size_of() { stat -c %s "$1"; }
+fmt() { awk -v x="$1" -v p="$2" 'BEGIN { printf "%.*f", p, x }'; }
+
+# median_of NAME RUNS WARMUP COMMAND: median seconds of COMMAND (a shell line)
+# over RUNS timed runs; hyperfine subtracts the cost of starting the shell.
+median_of() {
+  local name="$1" runs="$2" warmup="$3" cmd="$4"
+  hyperfine --style none --runs "$runs" --warmup "$warmup" --ignore-failure \
+    --export-csv "$OUT/$name.csv" --command-name "$name" "$cmd" >"$OUT/$name.hyperfine.txt" 2>&1 || return 1
+  awk -F, 'NR == 2 { print $4 }' "$OUT/$name.csv"
+}
+
+# probe NAME LIMIT COMMAND: one run of COMMAND (which writes its result to
+# standard output) under /usr/bin/time -v; sets PROBE_STATUS, PROBE_RSS_KB,
+# PROBE_OUT_BYTES. A LIMIT of 0 means no time limit.
+probe() {
+  local name="$1" limit="$2" cmd="$3" rc
+  local limiter=()
+  [ "$limit" -gt 0 ] && limiter=(timeout -k 5 "$limit")
+  set +e
+  PROBE_OUT_BYTES=$(/usr/bin/time -v -o "$OUT/$name.time.txt" "${limiter[@]}" sh -c "$cmd" 2>"$OUT/$name.stderr.txt" | wc -c)
+  rc=${PIPESTATUS[0]}
+  set -e
+  head -c 4000 "$OUT/$name.stderr.txt" > "$OUT/$name.stderr.head.txt"; rm -f "$OUT/$name.stderr.txt"
+  PROBE_RSS_KB=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$OUT/$name.time.txt")
+  if [ "$limit" -gt 0 ] && { [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; }; then
+    PROBE_STATUS="timed out (> ${limit} s)"
+  elif [ "$rc" -gt 128 ]; then
+    PROBE_STATUS="failed (signal $((rc - 128)))"
+  elif [ "$PROBE_OUT_BYTES" -eq 0 ]; then
+    PROBE_STATUS="failed (no output, exit $rc)"
+  elif [ "$rc" -ne 0 ]; then
+    PROBE_STATUS="ok (exit $rc)"
+  else
+    PROBE_STATUS="ok"
+  fi
+}
+
+CORPUS_BYTES=$(size_of "$CORPUS")
+ROWS=()
+CAT_MEDIAN=""
+TAGLOOM_MEDIAN=""
+TAGLOOM_RSS_KB=""
+
+# row NAME LABEL RUNS LIMIT COMMAND: probe, then time, one tool on the corpus.
+# COMMAND reads "$IN" and writes to standard output.
+row() {
+  local name="$1" label="$2" runs="$3" limit="$4" cmd="$5" median mbs ratio rss outmb
+  log "measuring $label"
+  export IN="$CORPUS"
+  probe "$name" "$limit" "$cmd"
+  rss=$(fmt "$(awk -v k="${PROBE_RSS_KB:-0}" 'BEGIN { print k / 1024 }')" 1)
+  outmb=$(fmt "$(awk -v b="$PROBE_OUT_BYTES" 'BEGIN { print b / 1e6 }')" 1)
+  if [[ "$PROBE_STATUS" == timed* ]]; then
+    ROWS+=("| $label | - | - | - | - | - | $PROBE_STATUS |")
+    return
+  fi
+  if [[ "$PROBE_STATUS" != ok* ]]; then
+    ROWS+=("| $label | - | - | - | $rss | $outmb | $PROBE_STATUS |")
+    return
+  fi
+  local timed="{ $cmd ; } > /dev/null 2>&1"
+  [ "$limit" -gt 0 ] && timed="timeout -k 5 $limit sh -c '{ $cmd ; } > /dev/null 2>&1'"
+  if ! median=$(median_of "$name" "$runs" 0 "$timed"); then
+    ROWS+=("| $label | - | - | - | $rss | $outmb | failed under hyperfine |")
+    return
+  fi
+  mbs=$(awk -v b="$CORPUS_BYTES" -v t="$median" 'BEGIN { print b / 1e6 / t }')
+  [ "$name" = cat ] && CAT_MEDIAN="$median"
+  if [ "$name" = tagloom ]; then TAGLOOM_MEDIAN="$median"; TAGLOOM_RSS_KB="$PROBE_RSS_KB"; fi
+  ratio="-"
+  [ -n "$CAT_MEDIAN" ] && ratio=$(fmt "$(awk -v c="$CAT_MEDIAN" -v t="$median" 'BEGIN { print c / t }')" 3)
+  ROWS+=("| $label | $(fmt "$median" 3) | $(fmt "$mbs" 1) | $ratio | $rss | $outmb | $PROBE_STATUS, $runs runs |")
+}
+
+# The baselines and tagloom. cat | cat goes first: the others' ratios use it.
+row cat 'cat \| cat' "$RUNS" 0 'cat < "$IN" | cat'
+row trim 'trim-only loop' "$RUNS" 0 '"$TRIM" < "$IN"'
+row tagloom 'tagloom 4t D D D' "$RUNS" 0 '"$TAGLOOM" 4t D D D < "$IN"'
+# The same between two pipes, as cat | cat moves its bytes.
+row tagloom-pipe 'cat \| tagloom 4t D D D \| cat' "$RUNS" 0 'cat < "$IN" | "$TAGLOOM" 4t D D D | cat'
+
+# Other formatters, when installed; their complaints about the markup go to
+# /dev/null with the rest of their output.
+HTML_BEAUTIFY="$(command -v html-beautify || true)"
+[ -z "$HTML_BEAUTIFY" ] && [ -x "$NPM_PREFIX/node_modules/.bin/html-beautify" ] &&
+  HTML_BEAUTIFY="$NPM_PREFIX/node_modules/.bin/html-beautify"
+export HTML_BEAUTIFY
+if [ "$SKIP_OTHERS" -eq 0 ]; then
+  if command -v xmllint >/dev/null; then
+    row xmllint 'xmllint --html --format' "$OTHER_RUNS" "$TIMEOUT" 'xmllint --html --format - < "$IN"'
+  else
+    ROWS+=("| xmllint --html --format | - | - | - | - | - | not installed |")
+  fi
+  if command -v tidy >/dev/null; then
+    row tidy 'tidy -i' "$OTHER_RUNS" "$TIMEOUT" 'tidy -i < "$IN"'
+  else
+    ROWS+=("| tidy -i | - | - | - | - | - | not installed |")
+  fi
+  if [ -n "$HTML_BEAUTIFY" ]; then
+    row html-beautify 'html-beautify' "$OTHER_RUNS" "$TIMEOUT" '"$HTML_BEAUTIFY" -f - < "$IN"'
+  else
+    ROWS+=("| html-beautify | - | - | - | - | - | not installed |")
+  fi
+fi
+
+# Per-byte cost of one long line against the same markup over many lines.
+log "measuring the single-line page"
+MULTI_BYTES=$(size_of "$MULTI")
+ONE_BYTES=$(size_of "$ONELINE")
+M_MULTI=$(median_of tagloom-multiline "$RUNS" 1 '"$TAGLOOM" 4t D D D < "$MULTI" > /dev/null')
+M_ONE=$(median_of tagloom-oneline "$RUNS" 1 '"$TAGLOOM" 4t D D D < "$ONELINE" > /dev/null')
+T_MULTI=$(median_of trim-multiline "$RUNS" 1 '"$TRIM" < "$MULTI" > /dev/null')
+T_ONE=$(median_of trim-oneline "$RUNS" 1 '"$TRIM" < "$ONELINE" > /dev/null')
+per_byte_ratio() { awk -v o="$1" -v ob="$2" -v m="$3" -v mb="$4" 'BEGIN { print (o / ob) / (m / mb) }'; }
+ONELINE_RATIO=$(per_byte_ratio "$M_ONE" "$ONE_BYTES" "$M_MULTI" "$MULTI_BYTES")
+TRIM_ONELINE_RATIO=$(per_byte_ratio "$T_ONE" "$ONE_BYTES" "$T_MULTI" "$MULTI_BYTES")
+export IN="$ONELINE"
+probe tagloom-oneline-rss 0 '"$TAGLOOM" 4t D D D < "$IN"'
+ONELINE_RSS_KB="$PROBE_RSS_KB"
+
+# Peak memory on the 1 GB stream.
+BIG_LINE=""
+if [ "$SKIP_BIG" -eq 0 ]; then
+  log "measuring memory on the 1 GB stream"
+  export IN="$BIG"
+  probe tagloom-big 0 '"$TAGLOOM" 4t D D D < "$IN"'
+  BIG_RSS_KB="$PROBE_RSS_KB"
+  BIG_STATUS="$PROBE_STATUS"
+  BIG_WALL=$(awk -F'): ' '/Elapsed \(wall clock\)/ { print $2 }' "$OUT/tagloom-big.time.txt")
+fi
+
+# Start-up on a 20-byte page. The page reaches standard input through a
+# shell, whose own start-up hyperfine measures and subtracts; starting a
+# process costs milliseconds on some virtual machines, so this is noisy. The
+# second pair runs the programs directly (no shell) on empty input.
+log "measuring start-up"
+S_TAGLOOM=$(median_of startup-tagloom "$STARTUP_RUNS" 20 '"$TAGLOOM" 4t D D D < "$TINY" > /dev/null')
+S_CAT=$(median_of startup-cat "$STARTUP_RUNS" 20 'cat < "$TINY" > /dev/null')
+median_direct() {
+  hyperfine -N --style none --runs "$STARTUP_RUNS" --warmup 20 --export-csv "$OUT/$1.csv" \
+    --command-name "$1" "$2" >"$OUT/$1.hyperfine.txt" 2>&1 || return 1
+  awk -F, 'NR == 2 { print $4 }' "$OUT/$1.csv"
+}
+# min_of NAME: the fastest run of an earlier measurement.
+min_of() { awk -F, 'NR == 2 { print $7 }' "$OUT/$1.csv"; }
+N_TAGLOOM=$(median_direct startup-direct-tagloom "$TAGLOOM 4t D D D")
+N_CAT=$(median_direct startup-direct-cat cat)
+
+# --- Report ------------------------------------------------------------------
+LONGEST=$(awk -F': ' '/^longest line of corpus.html/ { print $2 + 0 }' "$CACHE/manifest.txt")
+mib() { fmt "$(awk -v k="$1" 'BEGIN { print k / 1024 }')" 1; }
+# limit_mib LINE_BYTES: 8 MiB plus the longest input line.
+limit_mib() { awk -v l="$1" 'BEGIN { printf "%.1f", 8 + l / 1048576 }'; }
+verdict() { if [ "$1" -eq 1 ]; then echo met; else echo "**missed**"; fi; }
+le() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }' && echo 1 || echo 0; }
+
+CPU=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+MEM=$(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
+COMMIT=$(git -C "$REPO" rev-parse --short HEAD 2>/dev/null || echo unknown)
+git -C "$REPO" diff --quiet HEAD 2>/dev/null || COMMIT="$COMMIT (with uncommitted changes)"
+version_of() { "$@" 2>&1 | head -n 1 || true; }
+
+{
+  echo "### tagloom benchmark, $(date -u '+%Y-%m-%d %H:%M UTC')"
+  echo
+  echo "Machine: $(nproc) cores ($CPU), $MEM, $(uname -sr), $(version_of c++ --version)."
+  echo "tagloom commit $COMMIT, release build. Corpus: $(fmt "$(awk -v b="$CORPUS_BYTES" 'BEGIN { print b / 1e6 }')" 1) MB,"\
+       "$(awk -F': ' '/^pages/ { print $2 }' "$CACHE/manifest.txt") pages, longest line $LONGEST bytes,"\
+       "sha256 $(awk -F'sha256=' '/^corpus.html sha256/ { print substr($2, 1, 12) }' "$CACHE/manifest.txt")…"
+  echo
+  echo "| tool | median s | MB/s | × cat \\| cat | peak RSS MiB | output MB | status |"
+  echo "| --- | ---: | ---: | ---: | ---: | ---: | --- |"
+  printf '%s\n' "${ROWS[@]}"
+  echo
+  echo "| check | measured | target | |"
+  echo "| --- | --- | --- | --- |"
+  if [ -n "$TAGLOOM_MEDIAN" ] && [ -n "$CAT_MEDIAN" ]; then
+    R=$(awk -v c="$CAT_MEDIAN" -v t="$TAGLOOM_MEDIAN" 'BEGIN { print c / t }')
+    echo "| throughput on the corpus | $(fmt "$R" 3) × cat \\| cat | ≥ 0.5 × | $(verdict "$(le 0.5 "$R")") |"
+  fi
+  echo "| per-byte cost, one line vs many ($(fmt "$(awk -v b="$ONE_BYTES" 'BEGIN { print b / 1e6 }')" 1) MB) | $(fmt "$ONELINE_RATIO" 2) × (trim-only loop: $(fmt "$TRIM_ONELINE_RATIO" 2) ×; medians $(fmt "$M_ONE" 4) s vs $(fmt "$M_MULTI" 4) s) | ≤ 2 × | $(verdict "$(le "$ONELINE_RATIO" 2)") |"
+  if [ -n "$TAGLOOM_RSS_KB" ]; then
+    L=$(limit_mib "$LONGEST")
+    echo "| peak RSS on the corpus | $(mib "$TAGLOOM_RSS_KB") MiB | ≤ $L MiB | $(verdict "$(le "$(mib "$TAGLOOM_RSS_KB")" "$L")") |"
+  fi
+  L=$(limit_mib "$ONE_BYTES")
+  echo "| peak RSS on the single-line page | $(mib "$ONELINE_RSS_KB") MiB | ≤ $L MiB | $(verdict "$(le "$(mib "$ONELINE_RSS_KB")" "$L")") |"
+  if [ "$SKIP_BIG" -eq 0 ]; then
+    L=$(limit_mib "$LONGEST")
+    echo "| peak RSS on the $(fmt "$(awk -v b="$(size_of "$BIG")" 'BEGIN { print b / 1e9 }')" 2) GB stream | $(mib "$BIG_RSS_KB") MiB ($BIG_STATUS, $BIG_WALL wall) | ≤ $L MiB | $(verdict "$(le "$(mib "$BIG_RSS_KB")" "$L")") |"
+  fi
+  ms() { fmt "$(awk -v t="$1" 'BEGIN { print t * 1000 }')" 2; }
+  SR=$(awk -v t="$S_TAGLOOM" -v c="$S_CAT" 'BEGIN { print t / c }')
+  echo "| start-up, 20-byte page (through sh) | median $(ms "$S_TAGLOOM") ms vs cat $(ms "$S_CAT") ms ($(fmt "$SR" 2) ×) | ≤ 1.5 × cat | $(verdict "$(le "$SR" 1.5)") |"
+  NR_=$(awk -v t="$N_TAGLOOM" -v c="$N_CAT" 'BEGIN { print t / c }')
+  echo "| start-up, empty input (no shell) | median $(ms "$N_TAGLOOM") ms vs cat $(ms "$N_CAT") ms ($(fmt "$NR_" 2) ×); fastest $(ms "$(min_of startup-direct-tagloom)") vs $(ms "$(min_of startup-direct-cat)") ms | ≤ 1.5 × cat | $(verdict "$(le "$NR_" 1.5)") |"
+  echo
+  echo "Medians of hyperfine runs (shell start-up subtracted); peak RSS and output size from one run under /usr/bin/time -v."
+  echo "Other formatters run with a limit of $TIMEOUT s per run. Raw data: $OUT."
+} > "$OUT/table.md"
+
+cp "$OUT/table.md" "$CACHE/results/latest.md"
+cat "$OUT/table.md"
