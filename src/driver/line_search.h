@@ -13,11 +13,19 @@ inline const char* findIn(const char* from, const char* end, std::string_view ma
   if (from >= end || marker.empty() || static_cast<size_t>(end - from) < marker.size()) {
     return nullptr;
   }
-  if (marker.size() == 1) {
-    return static_cast<const char*>(std::memchr(from, marker[0], static_cast<size_t>(end - from)));
+  // Markers are short and most lines are too: finding the first byte with
+  // memchr and comparing the rest beats a general substring search, whose
+  // set-up costs more than the search itself on such lines.
+  const char first = marker[0];
+  const char* last = end - marker.size();  // last position where the marker fits
+  const char* p = from;
+  while (p <= last) {
+    p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(last - p) + 1));
+    if (p == nullptr) return nullptr;
+    if (std::memcmp(p + 1, marker.data() + 1, marker.size() - 1) == 0) return p;
+    ++p;
   }
-  return static_cast<const char*>(
-      memmem(from, static_cast<size_t>(end - from), marker.data(), marker.size()));
+  return nullptr;
 }
 
 // The next occurrence of one fixed marker. Valid for one line: call reset()
