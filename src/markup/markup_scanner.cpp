@@ -40,6 +40,15 @@ bool namesScript(std::string_view name) {
          name.find("Script") != std::string_view::npos;
 }
 
+// The opener of a server block keeps the word that names its language
+// ("<?php", "<?xml") or the echo sign of "<?=": the code of the block starts
+// on a new line, and splitting the opener there would break the template.
+const char* afterServerTarget(const char* after, const char* end) {
+  if (after < end && *after == '=') return after + 1;
+  while (after < end && isLetter(*after)) ++after;
+  return after;
+}
+
 // "<!--" or "<?" at the start of a segment: the whole comment or block when it
 // closes on this line, otherwise the opener alone and the state that carries
 // the rest.
@@ -52,6 +61,7 @@ const char* scanOpener(FormatterState& state, const char* after, std::string_vie
     state.markupState = MS_READY;
   } else {
     segment.end = after;
+    if (openState == MS_SERVER) segment.end = afterServerTarget(after, state.lineEnd);
     segment.name = name;
     state.markupState = openState;
   }

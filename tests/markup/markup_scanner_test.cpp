@@ -121,7 +121,12 @@ TEST(MarkupScanner, CommentsServerBlocksAndScripts) {
       {{"<? x ?>y"}, {"{<? x ?>} READY", "{y} READY"}},
       {{"<? a <? b ?> c ?>"}, {"{<? a <? b ?> c ?>} READY"}},
       {{"<? a <? b ?>"}, {"{<?} name=? SERVER", "code{ a <? b ?>}"}},
-      {{"<?php"}, {"{<?} name=? SERVER", "code{php}"}},
+      // The opener keeps its language name or echo sign; the code follows.
+      {{"<?php"}, {"{<?php} name=? SERVER"}},
+      {{"<?php echo 1;"}, {"{<?php} name=? SERVER", "code{ echo 1;}"}},
+      {{"<?=$x"}, {"{<?=} name=? SERVER", "code{$x}"}},
+      {{"<?xml-stylesheet"}, {"{<?xml} name=? SERVER", "code{-stylesheet}"}},
+      {{"<? x"}, {"{<?} name=? SERVER", "code{ x}"}},
       {{"<script>x</script>"}, {"{<script>x</script>} READY"}},
       {{"<script>x"}, {"{<script>} name=script SCRIPT", "code{x}"}},
       {{"<noscript>"}, {"{<noscript>} name=noscript SCRIPT"}},

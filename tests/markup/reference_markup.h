@@ -67,6 +67,11 @@ inline Segment scan(const std::string& s, size_t rest, int32_t& state) {
       seg.name = "?";
       if (!closeElement(rest + 2)) {
         seg.end = rest + 2;
+        if (seg.end < s.size() && s[seg.end] == '=') {
+          ++seg.end;
+        } else {
+          while (seg.end < s.size() && isLetter(s[seg.end])) ++seg.end;
+        }
         state = MS_SERVER;
       }
       return seg;
