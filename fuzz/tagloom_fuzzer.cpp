@@ -1,0 +1,24 @@
+// libFuzzer target: any bytes become four arguments and a document (see
+// fuzz_input.h), the document is formatted in memory, and the run aborts when
+// anything but whitespace changed. Memory and undefined-behaviour faults are
+// caught by the sanitizers the target is built with.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "driver/filter.h"
+#include "fuzz_input.h"
+#include "reliability/whitespace_invariant.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const tagloom::fuzz::FuzzInput in = tagloom::fuzz::decodeFuzzInput(data, size);
+  const std::string output = tagloom::formatString(in.arguments, in.document);
+  if (!tagloom::test::keepsAllButWhitespace(in.document, output)) {
+    std::fprintf(stderr, "tagloom fuzzer: more than whitespace changed with arguments [%s] [%s] [%s] [%s]\n",
+                 in.arguments.units.c_str(), in.arguments.indentList.c_str(), in.arguments.breakList.c_str(),
+                 in.arguments.verbatimList.c_str());
+    std::abort();
+  }
+  return 0;
+}
