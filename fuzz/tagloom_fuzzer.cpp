@@ -11,6 +11,17 @@
 #include "fuzz_input.h"
 #include "reliability/whitespace_invariant.h"
 
+namespace {
+
+// Indentation grows with depth and is written before every line, and the
+// first line's own indentation before every line too, so a few kilobytes of
+// input can make megabytes of blanks. Coverage counters reward ever longer
+// runs of them and the search would drift there and crawl. Such inputs are
+// still checked, but kept out of the corpus.
+constexpr size_t kMaxKeptOutput = size_t{64} << 10;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tagloom::fuzz::FuzzInput in = tagloom::fuzz::decodeFuzzInput(data, size);
   const std::string output = tagloom::formatString(in.arguments, in.document);
@@ -20,5 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  in.arguments.verbatimList.c_str());
     std::abort();
   }
-  return 0;
+  return output.size() > kMaxKeptOutput ? -1 : 0;  // -1: not added to the corpus
 }
