@@ -24,12 +24,29 @@ bool isListedTag(FormatterState& state, const std::string& list, std::string_vie
   return list.find(key) != std::string::npos;
 }
 
+namespace {
+
+// a × b + c, held at the int64_t limits instead of overflowing. A count that
+// large cannot be written anyway; holding its sign keeps "nothing for a count
+// of 0 or less" right.
+int64_t saturatedMulAdd(int64_t a, int64_t b, int64_t c) {
+  int64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) {
+    product = (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
+  }
+  int64_t sum = 0;
+  if (__builtin_add_overflow(product, c, &sum)) sum = c < 0 ? INT64_MIN : INT64_MAX;
+  return sum;
+}
+
+}  // namespace
+
 void writeIndent(FormatterState& state, int64_t unit, int64_t level, bool withBase) {
   int64_t base = withBase ? state.baseIndent : 0;
   if (unit == TAB_UNIT) {
-    state.out.repeat('\t', level + base);
+    state.out.repeat('\t', saturatedMulAdd(1, level, base));
   } else {
-    state.out.repeat(' ', unit * level + base);
+    state.out.repeat(' ', saturatedMulAdd(unit, level, base));
   }
 }
 

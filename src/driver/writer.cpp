@@ -58,7 +58,9 @@ void Writer::write(const char* data, size_t size) {
 }
 
 void Writer::repeat(char c, int64_t count) {
-  while (count > 0) {
+  // Once a write has failed nothing more can go out: stop instead of filling
+  // the buffer again for a count that may be huge.
+  while (count > 0 && !failed_) {
     if (used_ == capacity_) drain();
     size_t room = capacity_ - used_;
     size_t n = static_cast<uint64_t>(count) < room ? static_cast<size_t>(count) : room;

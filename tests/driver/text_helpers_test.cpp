@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <string>
 
 namespace tagloom {
@@ -94,6 +96,53 @@ TEST(WriteIndent, UnitsLevelsAndBase) {
     f.state.baseIndent = c.base;
     writeIndent(f.state, c.unit, c.level, c.withBase);
     EXPECT_EQ(f.written(), c.expected) << c.unit << " " << c.level;
+  }
+}
+
+// A sink that takes `limit` bytes and then reports a full disk.
+class FullAfter : public OutputSink {
+ public:
+  explicit FullAfter(size_t limit) : limit_(limit) {}
+  bool write(const char* data, size_t size) override {
+    if (taken + size > limit_) {
+      errno = ENOSPC;
+      return false;
+    }
+    taken += size;
+    (void)data;
+    return true;
+  }
+  size_t taken = 0;
+
+ private:
+  size_t limit_;
+};
+
+TEST(WriteIndent, CountsBeyondSixtyFourBitsSaturate) {
+  constexpr int64_t kMax = INT64_MAX;
+  constexpr int64_t kMin = INT64_MIN;
+  // Hugely negative counts write nothing, whatever overflowed on the way.
+  struct Case {
+    int64_t unit, level, base;
+  };
+  const Case nothing[] = {{4, kMin, 10}, {-64, kMax, 3}, {207, kMin / 2, kMax}, {TAB_UNIT, kMin, -5}};
+  for (const Case& c : nothing) {
+    Fixture f;
+    f.state.baseIndent = c.base;
+    writeIndent(f.state, c.unit, c.level, true);
+    EXPECT_EQ(f.written(), "") << c.unit << " " << c.level << " " << c.base;
+  }
+  // Hugely positive counts fill the output until it fails, then stop.
+  const Case huge[] = {{4, kMax, 0}, {207, kMax / 3, kMax}, {TAB_UNIT, kMax, 1}};
+  for (const Case& c : huge) {
+    FullAfter sink(size_t{1} << 20);
+    Writer writer(sink);
+    FormatterState state(writer);
+    state.baseIndent = c.base;
+    writeIndent(state, c.unit, c.level, true);
+    EXPECT_FALSE(writer.flush()) << c.unit << " " << c.level;
+    EXPECT_EQ(writer.error(), ENOSPC);
+    EXPECT_EQ(sink.taken, size_t{1} << 20);
   }
 }
 

@@ -1,0 +1,35 @@
+// libFuzzer target: any bytes become four arguments and a document (see
+// fuzz_input.h), the document is formatted in memory, and the run aborts when
+// anything but whitespace changed. Memory and undefined-behaviour faults are
+// caught by the sanitizers the target is built with.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "driver/filter.h"
+#include "fuzz_input.h"
+#include "reliability/whitespace_invariant.h"
+
+namespace {
+
+// Indentation grows with depth and is written before every line, and the
+// first line's own indentation before every line too, so a few kilobytes of
+// input can make megabytes of blanks. Coverage counters reward ever longer
+// runs of them and the search would drift there and crawl. Such inputs are
+// still checked, but kept out of the corpus.
+constexpr size_t kMaxKeptOutput = size_t{64} << 10;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const tagloom::fuzz::FuzzInput in = tagloom::fuzz::decodeFuzzInput(data, size);
+  const std::string output = tagloom::formatString(in.arguments, in.document);
+  if (!tagloom::test::keepsAllButWhitespace(in.document, output)) {
+    std::fprintf(stderr, "tagloom fuzzer: more than whitespace changed with arguments [%s] [%s] [%s] [%s]\n",
+                 in.arguments.units.c_str(), in.arguments.indentList.c_str(), in.arguments.breakList.c_str(),
+                 in.arguments.verbatimList.c_str());
+    std::abort();
+  }
+  return output.size() > kMaxKeptOutput ? -1 : 0;  // -1: not added to the corpus
+}

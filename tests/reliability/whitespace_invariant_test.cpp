@@ -1,0 +1,142 @@
+// The filter only moves and replaces whitespace: checked on the bundled pages,
+// the whole-document inputs and a few hundred generated broken pages, under a
+// table of unit and list arguments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "format_helper.h"
+#include "reliability/document_generator.h"
+#include "reliability/whitespace_invariant.h"
+
+namespace tagloom {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kSeed = 20260107;
+constexpr uint64_t kGeneratedDocuments = 400;
+constexpr int kReportedFailures = 3;
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<fs::path> htmlFiles(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".html") && !name.ends_with(".expected.html")) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// A C-style literal of `text`, so a failing document can be pasted into a test.
+std::string asLiteral(std::string_view text) {
+  std::string q = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      q += '\\';
+      q += static_cast<char>(c);
+    } else if (c == '\n') {
+      q += "\\n";
+    } else if (c == '\t') {
+      q += "\\t";
+    } else if (c == '\r') {
+      q += "\\r";
+    } else if (c < 0x20 || c >= 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x\"\"", c);
+      q += hex;
+    } else {
+      q += static_cast<char>(c);
+    }
+  }
+  return q + "\"";
+}
+
+Arguments argumentSet(size_t unitIndex, size_t tripleIndex) {
+  constexpr size_t n = std::size(test::kInvariantLists);
+  return Arguments{std::string(test::kInvariantUnits[unitIndex]),
+                   std::string(test::kInvariantLists[tripleIndex % n]),
+                   std::string(test::kInvariantLists[tripleIndex / n % n]),
+                   std::string(test::kInvariantLists[tripleIndex / (n * n) % n])};
+}
+
+// Formats `input` and records a failure when more than whitespace changed.
+// Returns false once enough failures were reported to stop the caller.
+bool check(const std::string& what, const Arguments& args, const std::string& input, int& failures) {
+  const std::string output = formatString(args, input);
+  if (test::keepsAllButWhitespace(input, output)) return true;
+  const std::string in = test::withoutWhitespace(input);
+  const std::string out = test::withoutWhitespace(output);
+  const size_t at = static_cast<size_t>(std::mismatch(in.begin(), in.end(), out.begin(), out.end()).first - in.begin());
+  const size_t from = at > 40 ? at - 40 : 0;
+  ADD_FAILURE() << what << " with arguments " << args.units << ' ' << args.indentList << ' ' << args.breakList
+                << ' ' << args.verbatimList << ": non-blank bytes differ from position " << at
+                << " of the stripped text\nstripped input:  ..." << asLiteral(in.substr(from, 80))
+                << "\nstripped output: ..." << asLiteral(out.substr(std::min(from, out.size()), 80))
+                << (input.size() <= 600 ? "\ninput:  " + asLiteral(input) + "\noutput: " + asLiteral(output) : "");
+  return ++failures < kReportedFailures;
+}
+
+TEST(WhitespaceInvariant, ExamplePagesUnderEveryArgumentSet) {
+  auto pages = htmlFiles(TAGLOOM_EXAMPLES);
+  ASSERT_FALSE(pages.empty());
+  int failures = 0;
+  for (const fs::path& page : pages) {
+    const std::string input = slurp(page);
+    for (size_t u = 0; u < std::size(test::kInvariantUnits); ++u) {
+      for (size_t t = 0; t < test::kInvariantListTriples; ++t) {
+        if (!check(page.filename().string(), argumentSet(u, t), input, failures)) return;
+      }
+    }
+  }
+}
+
+TEST(WhitespaceInvariant, DocumentInputsUnderEveryUnit) {
+  int failures = 0;
+  size_t k = 0;
+  for (const fs::path& doc : htmlFiles(fs::path(TAGLOOM_TEST_DATA) / "documents")) {
+    const std::string input = slurp(doc);
+    for (size_t u = 0; u < std::size(test::kInvariantUnits); ++u, ++k) {
+      if (!check(doc.filename().string(), argumentSet(u, k * 7 % test::kInvariantListTriples), input, failures)) {
+        return;
+      }
+    }
+  }
+}
+
+TEST(WhitespaceInvariant, GeneratedDocuments) {
+  int failures = 0;
+  for (uint64_t i = 0; i < kGeneratedDocuments; ++i) {
+    const std::string input = test::generateDocument(kSeed, i);
+    for (size_t u = 0; u < std::size(test::kInvariantUnits); ++u) {
+      // Every unit meets every list triple across the documents.
+      const size_t triple = (i * std::size(test::kInvariantUnits) + u) % test::kInvariantListTriples;
+      if (!check("generated document " + std::to_string(i), argumentSet(u, triple), input, failures)) return;
+    }
+  }
+}
+
+// The check itself must see a changed byte: a filter that dropped one
+// non-blank byte, or turned a blank into something else, would be caught.
+TEST(WhitespaceInvariant, DetectsAnyChangeBeyondWhitespace) {
+  EXPECT_TRUE(test::keepsAllButWhitespace(" a\tb\r\n", "a b\n\n"));
+  EXPECT_FALSE(test::keepsAllButWhitespace("a b", "ab c"));
+  EXPECT_FALSE(test::keepsAllButWhitespace(std::string("a\0b", 3), "ab"));
+  EXPECT_FALSE(test::keepsAllButWhitespace("a\x0b" "b", "a b"));
+}
+
+}  // namespace
+}  // namespace tagloom
