@@ -51,7 +51,7 @@ const char* emitScriptSegment(FormatterState& state, const char* rest, int32_t k
   const bool keepLayout = state.scriptUnit == KEEP_LAYOUT_UNIT;
   // A block whose opener is in the verbatim list keeps its lines free of the
   // markup level.
-  const bool verbatim = isListedTag(state, state.verbatimTags, server ? "?" : "script");
+  const bool verbatim = (tagListsOf(state, server ? "?" : "script") & IN_VERBATIM_TAGS) != 0;
   int64_t& braceDepth = server ? state.serverBraceDepth : state.scriptBraceDepth;
   bool closed = false;
 
