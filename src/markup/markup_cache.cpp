@@ -63,6 +63,13 @@ int64_t countBefore(const char* from, const char* limit, const char* end, std::s
   return count;
 }
 
+// Whether as many "<?" as "?>" begin in [from, limit). Only bytes up to
+// limit + 1 can hold a mark that begins before limit.
+bool serverMarksBalanceIn(const char* from, const char* limit, const char* end) {
+  const char* searchEnd = limit < end ? limit + 1 : end;
+  return countBefore(from, limit, searchEnd, "<?") == countBefore(from, limit, searchEnd, "?>");
+}
+
 // Offsets from `base` of every occurrence of `marker` in [base, end),
 // overlapping ones included.
 void collect(std::vector<uint32_t>& into, const char* base, const char* end, std::string_view marker) {
@@ -95,11 +102,33 @@ const char* CloserIndex::findPlain(const char* p, const char* end, std::string_v
   return closer;
 }
 
+const char* CloserIndex::findNear(const char* p, const char* end, std::string_view name) {
+  if (isServerName(name)) return findPlain(p, end, name);
+  // Walking the "<" in order with the balance of openers minus closers met
+  // so far: the closer wanted is the first one met while the balance is 0 or
+  // less. At one position the closer counts before the opener, since an
+  // opener pairs only with a closer after it.
+  int64_t balance = 0;
+  for (const char* x = nextLess(p, end); x != nullptr; x = nextLess(x + 1, end)) {
+    if (x + 1 < end && x[1] == '/' && matchesAt(x + 2, end, name)) {
+      if (balance <= 0) {
+        const char* question = question_.find(p, end, "?");
+        if (question != nullptr && question <= x && !serverMarksBalanceIn(p, x, end)) return nullptr;
+        return x;
+      }
+      --balance;
+    }
+    if (matchesAt(x + 1, end, name)) ++balance;
+  }
+  return nullptr;
+}
+
 const char* CloserIndex::find(const char* p, const char* end, std::string_view name) {
   if (p >= end) return nullptr;
   size_t length = static_cast<size_t>(end - p);
   // Offsets are 32-bit; a rest of 4 GiB or more is searched directly.
-  if (length <= plainLimit || length >= kNone) return findPlain(p, end, name);
+  if (length >= kNone) return findPlain(p, end, name);
+  if (length <= plainLimit) return findNear(p, end, name);
 
   NameTable& table = tableFor(p, end, name);
   auto offset = static_cast<uint32_t>(p - table.base);

@@ -16,23 +16,29 @@ namespace tagloom {
 // p" for one line. The k-th opener after p pairs with the k-th closer; the
 // answer is the first closer at which that pairing breaks (see findCloser).
 // Long rests are answered from per-name tables built once per line; short
-// rests are searched directly, which is as cheap as building a table.
+// rests are walked directly, which is cheaper than building a table.
 class CloserIndex {
  public:
-  // Rests at most this long are searched directly. Tests lower it to 0 so
-  // that the tables are used for every query.
+  // Rests at most this long are walked directly. Tests lower it to 0 so
+  // that the tables are used for every query, or raise it so that they never are.
   size_t plainLimit = 512;
 
   // Forgets the current line. Keeps every buffer for the next line.
   void reset() {
     used_ = 0;
     serverBase_ = nullptr;
+    question_.reset();
   }
 
   // The pairing closer for `name` in [p, end), or nullptr.
   const char* find(const char* p, const char* end, std::string_view name);
 
-  // The same answer by direct searches over [p, end).
+  // The same answer by one walk over the "<" of [p, end) that stops at the
+  // closer; the server marks are counted only when a "?" lies before it.
+  const char* findNear(const char* p, const char* end, std::string_view name);
+
+  // The same answer by plain searches over [p, end); the reference of the
+  // others, and the way for rests too long for 32-bit offsets.
   static const char* findPlain(const char* p, const char* end, std::string_view name);
 
  private:
@@ -58,6 +64,10 @@ class CloserIndex {
   const char* serverBase_ = nullptr;
   std::vector<uint32_t> serverOpens_;
   std::vector<uint32_t> serverCloses_;
+
+  // The next "?" of the line: without one before a closer, no server mark
+  // lies between the query and the closer.
+  MarkerCache question_;
 
   // Scratch of the table builder, reused from name to name.
   std::string needle_;
