@@ -83,8 +83,6 @@ struct MarkupCache {
   MarkerCache lt;           // "<"
   MarkerCache serverOpen;   // "<?"
   MarkerCache serverClose;  // "?>"
-  MarkerCache dquote;       // '"'
-  MarkerCache squote;       // "'"
   MarkerCache commentEnd;   // "-->"
   CloserIndex closers;
 
@@ -93,8 +91,6 @@ struct MarkupCache {
     lt.reset();
     serverOpen.reset();
     serverClose.reset();
-    dquote.reset();
-    squote.reset();
     commentEnd.reset();
     closers.reset();
   }
