@@ -108,8 +108,12 @@ const char* CloserIndex::findNear(const char* p, const char* end, std::string_vi
   // so far: the closer wanted is the first one met while the balance is 0 or
   // less. At one position the closer counts before the opener, since an
   // opener pairs only with a closer after it.
+  // The first byte of the name is compared before the rest.
+  const bool empty = name.empty();
+  const char first = empty ? '\0' : name.front();
   int64_t balance = 0;
   for (const char* x = nextLess(p, end); x != nullptr; x = nextLess(x + 1, end)) {
+    if (x + 2 < end && !empty && x[1] != first && x[2] != first) continue;
     if (x + 1 < end && x[1] == '/' && matchesAt(x + 2, end, name)) {
       if (balance <= 0) {
         const char* question = question_.find(p, end, "?");
