@@ -171,6 +171,64 @@ CloserIndex::NameTable& CloserIndex::tableFor(const char* p, const char* end, st
   return *table;
 }
 
+void CloserIndex::buildLessIndex(const char* p, const char* end) {
+  lessBase_ = p;
+  // Two passes, counting and then placing, so that no list of all the "<"
+  // is held besides the grouped ones.
+  lessGroup_.assign(257, 0);
+  slashGroup_.assign(257, 0);
+  for (const char* x = nextLess(p, end); x != nullptr; x = nextLess(x + 1, end)) {
+    if (x + 1 == end) break;
+    ++lessGroup_[static_cast<unsigned char>(x[1]) + 1];
+    if (x[1] == '/' && x + 2 < end) ++slashGroup_[static_cast<unsigned char>(x[2]) + 1];
+  }
+  for (size_t k = 1; k <= 256; ++k) {
+    lessGroup_[k] += lessGroup_[k - 1];
+    slashGroup_[k] += slashGroup_[k - 1];
+  }
+  lessByNext_.resize(lessGroup_[256]);
+  slashByNext_.resize(slashGroup_[256]);
+  // The bounds move up as entries are placed and end where the next group
+  // begins; they are put back afterwards.
+  for (const char* x = nextLess(p, end); x != nullptr; x = nextLess(x + 1, end)) {
+    if (x + 1 == end) break;
+    auto offset = static_cast<uint32_t>(x - p);
+    lessByNext_[lessGroup_[static_cast<unsigned char>(x[1])]++] = offset;
+    if (x[1] == '/' && x + 2 < end) slashByNext_[slashGroup_[static_cast<unsigned char>(x[2])]++] = offset;
+  }
+  for (size_t k = 256; k > 0; --k) {
+    lessGroup_[k] = lessGroup_[k - 1];
+    slashGroup_[k] = slashGroup_[k - 1];
+  }
+  lessGroup_[0] = 0;
+  slashGroup_[0] = 0;
+}
+
+void CloserIndex::collectFromIndex(const char* p, const char* end, std::string_view name) {
+  if (lessBase_ == nullptr || p < lessBase_) buildLessIndex(p, end);
+  const auto from = static_cast<uint32_t>(p - lessBase_);
+  const auto group = static_cast<unsigned char>(name.front());
+  // Every candidate already holds the first byte of the name; the second is
+  // compared before the call that compares the rest.
+  auto pick = [&](std::vector<uint32_t>& into, const std::vector<uint32_t>& entries,
+                  const std::vector<uint32_t>& bounds, size_t skip) {
+    into.clear();
+    auto first = entries.begin() + bounds[group];
+    auto last = entries.begin() + bounds[group + 1];
+    for (auto it = std::lower_bound(first, last, from); it != last; ++it) {
+      const char* x = lessBase_ + *it + skip;
+      if (name.size() >= 2 && (x + 1 >= end || x[1] != name[1])) continue;
+      if (matchesAt(x, end, name)) into.push_back(static_cast<uint32_t>(x - skip - p));
+    }
+  };
+  pick(openers_, lessByNext_, lessGroup_, 1);
+  if (isServerName(name)) {
+    collect(closers_, p, end, "?>");
+  } else {
+    pick(closers_, slashByNext_, slashGroup_, 2);
+  }
+}
+
 void CloserIndex::build(NameTable& table, const char* p, const char* end) {
   const std::string_view name = table.name;
   table.base = p;
@@ -178,19 +236,23 @@ void CloserIndex::build(NameTable& table, const char* p, const char* end) {
   table.answer.clear();
 
   // Openers and closers, each ascending, overlapping ones included.
-  needle_.clear();
-  needle_.push_back('<');
-  needle_.append(name.data(), name.size());
-  collect(openers_, p, end, needle_);
-  if (isServerName(name)) {
-    needle_ = "?>";
+  if (!name.empty()) {
+    collectFromIndex(p, end, name);
   } else {
     needle_.clear();
     needle_.push_back('<');
-    needle_.push_back('/');
     needle_.append(name.data(), name.size());
+    collect(openers_, p, end, needle_);
+    if (isServerName(name)) {
+      needle_ = "?>";
+    } else {
+      needle_.clear();
+      needle_.push_back('<');
+      needle_.push_back('/');
+      needle_.append(name.data(), name.size());
+    }
+    collect(closers_, p, end, needle_);
   }
-  collect(closers_, p, end, needle_);
 
   // Merged, with the balance before each entry. An offset can hold both an
   // opener and a closer (with an empty name "</" is also "<"); it is then one
@@ -239,7 +301,15 @@ void CloserIndex::build(NameTable& table, const char* p, const char* end) {
 
 void CloserIndex::buildServerMarks(const char* p, const char* end) {
   serverBase_ = p;
-  collect(serverOpens_, p, end, "<?");
+  // The "<?" are the "<" that the index groups under "?".
+  if (lessBase_ == nullptr || p < lessBase_) buildLessIndex(p, end);
+  const auto from = static_cast<uint32_t>(p - lessBase_);
+  auto first = lessByNext_.begin() + lessGroup_['?'];
+  auto last = lessByNext_.begin() + lessGroup_['?' + 1];
+  serverOpens_.clear();
+  for (auto it = std::lower_bound(first, last, from); it != last; ++it) {
+    serverOpens_.push_back(*it - from);
+  }
   collect(serverCloses_, p, end, "?>");
 }
 

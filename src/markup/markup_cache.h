@@ -27,6 +27,7 @@ class CloserIndex {
   void reset() {
     used_ = 0;
     serverBase_ = nullptr;
+    lessBase_ = nullptr;
     question_.reset();
   }
 
@@ -53,6 +54,8 @@ class CloserIndex {
 
   NameTable& tableFor(const char* p, const char* end, std::string_view name);
   void build(NameTable& table, const char* p, const char* end);
+  void collectFromIndex(const char* p, const char* end, std::string_view name);
+  void buildLessIndex(const char* p, const char* end);
   void buildServerMarks(const char* p, const char* end);
   bool serverMarksBalance(const char* p, const char* closer, const char* end);
 
@@ -68,6 +71,17 @@ class CloserIndex {
   // The next "?" of the line: without one before a closer, no server mark
   // lies between the query and the closer.
   MarkerCache question_;
+
+  // Every "<" of the line from lessBase_ on, as offsets from there, grouped
+  // by the byte after it and ascending within a group; and every "</" grouped
+  // by the byte after the "/". A name's openers and closers are then found
+  // among the "<" that are followed by its first byte, without reading the
+  // line again for every name.
+  const char* lessBase_ = nullptr;
+  std::vector<uint32_t> lessByNext_;
+  std::vector<uint32_t> lessGroup_;         // 257 bounds into lessByNext_
+  std::vector<uint32_t> slashByNext_;
+  std::vector<uint32_t> slashGroup_;        // 257 bounds into slashByNext_
 
   // Scratch of the table builder, reused from name to name.
   std::string needle_;
