@@ -13,7 +13,7 @@ namespace tagloom {
 
 class LineReader {
  public:
-  static constexpr size_t kBlockSize = size_t{1} << 16;
+  static constexpr size_t kBlockSize = size_t{1} << 18;
 
   // `flushBeforeRead` may be null.
   LineReader(int fd, Writer* flushBeforeRead);
