@@ -31,6 +31,7 @@ void applyArguments(FormatterState& state, const Arguments& arguments) {
   state.indentTags = buildTagList(arguments.indentList, kDefaultIndentTags);
   state.breakTags = buildTagList(arguments.breakList, kDefaultBreakTags);
   state.verbatimTags = buildTagList(arguments.verbatimList, kDefaultVerbatimTags);
+  state.tagIndex.build(state.indentTags, state.breakTags, state.verbatimTags);
 }
 
 int64_t measureBaseIndent(std::string_view line, int64_t markupUnit) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "driver/tag_list_index.h"
 #include "driver/writer.h"
 #include "markup/markup_cache.h"
 #include "script/script_cache.h"
@@ -61,6 +62,9 @@ struct FormatterState {
   std::string indentTags;
   std::string breakTags;
   std::string verbatimTags;
+  // The three lists cut into their items, for tagListsOf. Built by
+  // applyArguments; rebuild it whenever a list changes.
+  TagListIndex tagIndex;
 
   // Line-spanning state. Counters are 64-bit: a long input can push them past
   // what 32 bits hold.

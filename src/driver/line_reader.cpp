@@ -3,34 +3,47 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <utility>
+#include <new>
 
 namespace tagloom {
 
 LineReader::LineReader(int fd, Writer* flushBeforeRead) : fd_(fd), flush_(flushBeforeRead) {
-  buffer_.reset(new char[kBlockSize]);
+  buffer_ = static_cast<char*>(std::malloc(kBlockSize));
+  if (buffer_ == nullptr) throw std::bad_alloc();
   capacity_ = kBlockSize;
+}
+
+LineReader::~LineReader() { std::free(buffer_); }
+
+bool LineReader::grow() {
+  // A quarter more each time: with pages moved rather than copied, small
+  // steps cost little and leave little unused room.
+  size_t grown = capacity_ + std::max(capacity_ / 4, kBlockSize);
+  char* bigger = static_cast<char*>(std::realloc(buffer_, grown));
+  if (bigger == nullptr) return false;
+  buffer_ = bigger;
+  capacity_ = grown;
+  return true;
 }
 
 bool LineReader::fill() {
   // Keep the unfinished line, move it to the front and make room for a block.
   if (start_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + start_, filled_ - start_);
+    std::memmove(buffer_, buffer_ + start_, filled_ - start_);
     filled_ -= start_;
     start_ = 0;
   }
-  if (capacity_ - filled_ < kBlockSize / 2) {
-    size_t grown = capacity_ * 2;
-    std::unique_ptr<char[]> bigger(new char[grown]);
-    std::memcpy(bigger.get(), buffer_.get(), filled_);
-    buffer_ = std::move(bigger);
-    capacity_ = grown;
-  }
+  if (capacity_ - filled_ < kBlockSize / 2 && !grow()) throw std::bad_alloc();
   if (flush_ != nullptr) flush_->flush();
+  // At most one block per read, so that the room the buffer has grown by
+  // is touched only as the line fills it.
+  const size_t room = std::min(capacity_ - filled_, kBlockSize);
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.get() + filled_, capacity_ - filled_);
+    ssize_t n = ::read(fd_, buffer_ + filled_, room);
     if (n > 0) {
       filled_ += static_cast<size_t>(n);
       return true;
@@ -48,7 +61,7 @@ bool LineReader::fill() {
 
 bool LineReader::next(const char*& begin, const char*& end) {
   for (;;) {
-    const char* base = buffer_.get();
+    const char* base = buffer_;
     size_t from = start_ + scanned_;
     if (from < filled_) {
       const void* nl = std::memchr(base + from, '\n', filled_ - from);
@@ -64,8 +77,8 @@ bool LineReader::next(const char*& begin, const char*& end) {
     if (eof_ || !fill()) {
       if (error_ != 0 || start_ == filled_) return false;
       // The last line has no newline.
-      begin = buffer_.get() + start_;
-      end = buffer_.get() + filled_;
+      begin = buffer_ + start_;
+      end = buffer_ + filled_;
       start_ = filled_;
       scanned_ = 0;
       return true;

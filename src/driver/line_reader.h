@@ -1,10 +1,11 @@
 // Reads a file descriptor in large blocks and hands out whole lines, each up
 // to and including its newline, however long they are. Output is flushed
 // before every read, so an interactive user sees each line once it is done.
+// Memory stays near the longest line: reads never ask for more than one
+// block, and the buffer grows in place where the allocator can.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 
 #include "driver/writer.h"
 
@@ -12,10 +13,13 @@ namespace tagloom {
 
 class LineReader {
  public:
-  static constexpr size_t kBlockSize = size_t{1} << 16;
+  static constexpr size_t kBlockSize = size_t{1} << 18;
 
   // `flushBeforeRead` may be null.
   LineReader(int fd, Writer* flushBeforeRead);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
 
   // The next line as [begin, end), valid until the next call. Returns false at
   // the end of input or on a read error (see error()).
@@ -26,10 +30,14 @@ class LineReader {
 
  private:
   bool fill();
+  bool grow();
 
   int fd_;
   Writer* flush_;
-  std::unique_ptr<char[]> buffer_;  // left uninitialised: only read bytes become resident
+  // From malloc, so that realloc can grow it: for large blocks glibc moves
+  // the pages instead of copying them. Left uninitialised: only the bytes
+  // read become resident.
+  char* buffer_ = nullptr;
   size_t capacity_ = 0;
   size_t start_ = 0;     // first byte not yet handed out
   size_t filled_ = 0;    // bytes of buffer_ holding input

@@ -22,7 +22,11 @@ inline const char* findIn(const char* from, const char* end, std::string_view ma
   while (p <= last) {
     p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(last - p) + 1));
     if (p == nullptr) return nullptr;
-    if (std::memcmp(p + 1, marker.data() + 1, marker.size() - 1) == 0) return p;
+    // The second byte rules out most candidates without a call.
+    if (marker.size() == 1 ||
+        (p[1] == marker[1] && std::memcmp(p + 2, marker.data() + 2, marker.size() - 2) == 0)) {
+      return p;
+    }
     ++p;
   }
   return nullptr;

@@ -28,6 +28,10 @@ const char* trimSet(FormatterState& state, const char* p);
 // listed.
 bool isListedTag(FormatterState& state, const std::string& list, std::string_view name);
 
+// The IN_*_TAGS bits of the state's lists for which isListedTag holds, from
+// the state's tag index where it can answer.
+unsigned tagListsOf(FormatterState& state, std::string_view name);
+
 // Writes the indentation of `level` in `unit` (tabs for TAB_UNIT, otherwise
 // unit spaces per level), plus baseIndent when withBase is set. A count of 0
 // or less writes nothing.

@@ -63,6 +63,13 @@ int64_t countBefore(const char* from, const char* limit, const char* end, std::s
   return count;
 }
 
+// Whether as many "<?" as "?>" begin in [from, limit). Only bytes up to
+// limit + 1 can hold a mark that begins before limit.
+bool serverMarksBalanceIn(const char* from, const char* limit, const char* end) {
+  const char* searchEnd = limit < end ? limit + 1 : end;
+  return countBefore(from, limit, searchEnd, "<?") == countBefore(from, limit, searchEnd, "?>");
+}
+
 // Offsets from `base` of every occurrence of `marker` in [base, end),
 // overlapping ones included.
 void collect(std::vector<uint32_t>& into, const char* base, const char* end, std::string_view marker) {
@@ -95,11 +102,37 @@ const char* CloserIndex::findPlain(const char* p, const char* end, std::string_v
   return closer;
 }
 
+const char* CloserIndex::findNear(const char* p, const char* end, std::string_view name) {
+  if (isServerName(name)) return findPlain(p, end, name);
+  // Walking the "<" in order with the balance of openers minus closers met
+  // so far: the closer wanted is the first one met while the balance is 0 or
+  // less. At one position the closer counts before the opener, since an
+  // opener pairs only with a closer after it.
+  // The first byte of the name is compared before the rest.
+  const bool empty = name.empty();
+  const char first = empty ? '\0' : name.front();
+  int64_t balance = 0;
+  for (const char* x = nextLess(p, end); x != nullptr; x = nextLess(x + 1, end)) {
+    if (x + 2 < end && !empty && x[1] != first && x[2] != first) continue;
+    if (x + 1 < end && x[1] == '/' && matchesAt(x + 2, end, name)) {
+      if (balance <= 0) {
+        const char* question = question_.find(p, end, "?");
+        if (question != nullptr && question <= x && !serverMarksBalanceIn(p, x, end)) return nullptr;
+        return x;
+      }
+      --balance;
+    }
+    if (matchesAt(x + 1, end, name)) ++balance;
+  }
+  return nullptr;
+}
+
 const char* CloserIndex::find(const char* p, const char* end, std::string_view name) {
   if (p >= end) return nullptr;
   size_t length = static_cast<size_t>(end - p);
   // Offsets are 32-bit; a rest of 4 GiB or more is searched directly.
-  if (length <= plainLimit || length >= kNone) return findPlain(p, end, name);
+  if (length >= kNone) return findPlain(p, end, name);
+  if (length <= plainLimit) return findNear(p, end, name);
 
   NameTable& table = tableFor(p, end, name);
   auto offset = static_cast<uint32_t>(p - table.base);
@@ -138,6 +171,64 @@ CloserIndex::NameTable& CloserIndex::tableFor(const char* p, const char* end, st
   return *table;
 }
 
+void CloserIndex::buildLessIndex(const char* p, const char* end) {
+  lessBase_ = p;
+  // Two passes, counting and then placing, so that no list of all the "<"
+  // is held besides the grouped ones.
+  lessGroup_.assign(257, 0);
+  slashGroup_.assign(257, 0);
+  for (const char* x = nextLess(p, end); x != nullptr; x = nextLess(x + 1, end)) {
+    if (x + 1 == end) break;
+    ++lessGroup_[static_cast<unsigned char>(x[1]) + 1];
+    if (x[1] == '/' && x + 2 < end) ++slashGroup_[static_cast<unsigned char>(x[2]) + 1];
+  }
+  for (size_t k = 1; k <= 256; ++k) {
+    lessGroup_[k] += lessGroup_[k - 1];
+    slashGroup_[k] += slashGroup_[k - 1];
+  }
+  lessByNext_.resize(lessGroup_[256]);
+  slashByNext_.resize(slashGroup_[256]);
+  // The bounds move up as entries are placed and end where the next group
+  // begins; they are put back afterwards.
+  for (const char* x = nextLess(p, end); x != nullptr; x = nextLess(x + 1, end)) {
+    if (x + 1 == end) break;
+    auto offset = static_cast<uint32_t>(x - p);
+    lessByNext_[lessGroup_[static_cast<unsigned char>(x[1])]++] = offset;
+    if (x[1] == '/' && x + 2 < end) slashByNext_[slashGroup_[static_cast<unsigned char>(x[2])]++] = offset;
+  }
+  for (size_t k = 256; k > 0; --k) {
+    lessGroup_[k] = lessGroup_[k - 1];
+    slashGroup_[k] = slashGroup_[k - 1];
+  }
+  lessGroup_[0] = 0;
+  slashGroup_[0] = 0;
+}
+
+void CloserIndex::collectFromIndex(const char* p, const char* end, std::string_view name) {
+  if (lessBase_ == nullptr || p < lessBase_) buildLessIndex(p, end);
+  const auto from = static_cast<uint32_t>(p - lessBase_);
+  const auto group = static_cast<unsigned char>(name.front());
+  // Every candidate already holds the first byte of the name; the second is
+  // compared before the call that compares the rest.
+  auto pick = [&](std::vector<uint32_t>& into, const std::vector<uint32_t>& entries,
+                  const std::vector<uint32_t>& bounds, size_t skip) {
+    into.clear();
+    auto first = entries.begin() + bounds[group];
+    auto last = entries.begin() + bounds[group + 1];
+    for (auto it = std::lower_bound(first, last, from); it != last; ++it) {
+      const char* x = lessBase_ + *it + skip;
+      if (name.size() >= 2 && (x + 1 >= end || x[1] != name[1])) continue;
+      if (matchesAt(x, end, name)) into.push_back(static_cast<uint32_t>(x - skip - p));
+    }
+  };
+  pick(openers_, lessByNext_, lessGroup_, 1);
+  if (isServerName(name)) {
+    collect(closers_, p, end, "?>");
+  } else {
+    pick(closers_, slashByNext_, slashGroup_, 2);
+  }
+}
+
 void CloserIndex::build(NameTable& table, const char* p, const char* end) {
   const std::string_view name = table.name;
   table.base = p;
@@ -145,19 +236,23 @@ void CloserIndex::build(NameTable& table, const char* p, const char* end) {
   table.answer.clear();
 
   // Openers and closers, each ascending, overlapping ones included.
-  needle_.clear();
-  needle_.push_back('<');
-  needle_.append(name.data(), name.size());
-  collect(openers_, p, end, needle_);
-  if (isServerName(name)) {
-    needle_ = "?>";
+  if (!name.empty()) {
+    collectFromIndex(p, end, name);
   } else {
     needle_.clear();
     needle_.push_back('<');
-    needle_.push_back('/');
     needle_.append(name.data(), name.size());
+    collect(openers_, p, end, needle_);
+    if (isServerName(name)) {
+      needle_ = "?>";
+    } else {
+      needle_.clear();
+      needle_.push_back('<');
+      needle_.push_back('/');
+      needle_.append(name.data(), name.size());
+    }
+    collect(closers_, p, end, needle_);
   }
-  collect(closers_, p, end, needle_);
 
   // Merged, with the balance before each entry. An offset can hold both an
   // opener and a closer (with an empty name "</" is also "<"); it is then one
@@ -206,7 +301,15 @@ void CloserIndex::build(NameTable& table, const char* p, const char* end) {
 
 void CloserIndex::buildServerMarks(const char* p, const char* end) {
   serverBase_ = p;
-  collect(serverOpens_, p, end, "<?");
+  // The "<?" are the "<" that the index groups under "?".
+  if (lessBase_ == nullptr || p < lessBase_) buildLessIndex(p, end);
+  const auto from = static_cast<uint32_t>(p - lessBase_);
+  auto first = lessByNext_.begin() + lessGroup_['?'];
+  auto last = lessByNext_.begin() + lessGroup_['?' + 1];
+  serverOpens_.clear();
+  for (auto it = std::lower_bound(first, last, from); it != last; ++it) {
+    serverOpens_.push_back(*it - from);
+  }
   collect(serverCloses_, p, end, "?>");
 }
 

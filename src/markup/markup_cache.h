@@ -16,23 +16,30 @@ namespace tagloom {
 // p" for one line. The k-th opener after p pairs with the k-th closer; the
 // answer is the first closer at which that pairing breaks (see findCloser).
 // Long rests are answered from per-name tables built once per line; short
-// rests are searched directly, which is as cheap as building a table.
+// rests are walked directly, which is cheaper than building a table.
 class CloserIndex {
  public:
-  // Rests at most this long are searched directly. Tests lower it to 0 so
-  // that the tables are used for every query.
+  // Rests at most this long are walked directly. Tests lower it to 0 so
+  // that the tables are used for every query, or raise it so that they never are.
   size_t plainLimit = 512;
 
   // Forgets the current line. Keeps every buffer for the next line.
   void reset() {
     used_ = 0;
     serverBase_ = nullptr;
+    lessBase_ = nullptr;
+    question_.reset();
   }
 
   // The pairing closer for `name` in [p, end), or nullptr.
   const char* find(const char* p, const char* end, std::string_view name);
 
-  // The same answer by direct searches over [p, end).
+  // The same answer by one walk over the "<" of [p, end) that stops at the
+  // closer; the server marks are counted only when a "?" lies before it.
+  const char* findNear(const char* p, const char* end, std::string_view name);
+
+  // The same answer by plain searches over [p, end); the reference of the
+  // others, and the way for rests too long for 32-bit offsets.
   static const char* findPlain(const char* p, const char* end, std::string_view name);
 
  private:
@@ -47,6 +54,8 @@ class CloserIndex {
 
   NameTable& tableFor(const char* p, const char* end, std::string_view name);
   void build(NameTable& table, const char* p, const char* end);
+  void collectFromIndex(const char* p, const char* end, std::string_view name);
+  void buildLessIndex(const char* p, const char* end);
   void buildServerMarks(const char* p, const char* end);
   bool serverMarksBalance(const char* p, const char* closer, const char* end);
 
@@ -58,6 +67,21 @@ class CloserIndex {
   const char* serverBase_ = nullptr;
   std::vector<uint32_t> serverOpens_;
   std::vector<uint32_t> serverCloses_;
+
+  // The next "?" of the line: without one before a closer, no server mark
+  // lies between the query and the closer.
+  MarkerCache question_;
+
+  // Every "<" of the line from lessBase_ on, as offsets from there, grouped
+  // by the byte after it and ascending within a group; and every "</" grouped
+  // by the byte after the "/". A name's openers and closers are then found
+  // among the "<" that are followed by its first byte, without reading the
+  // line again for every name.
+  const char* lessBase_ = nullptr;
+  std::vector<uint32_t> lessByNext_;
+  std::vector<uint32_t> lessGroup_;         // 257 bounds into lessByNext_
+  std::vector<uint32_t> slashByNext_;
+  std::vector<uint32_t> slashGroup_;        // 257 bounds into slashByNext_
 
   // Scratch of the table builder, reused from name to name.
   std::string needle_;
@@ -73,8 +97,6 @@ struct MarkupCache {
   MarkerCache lt;           // "<"
   MarkerCache serverOpen;   // "<?"
   MarkerCache serverClose;  // "?>"
-  MarkerCache dquote;       // '"'
-  MarkerCache squote;       // "'"
   MarkerCache commentEnd;   // "-->"
   CloserIndex closers;
 
@@ -83,8 +105,6 @@ struct MarkupCache {
     lt.reset();
     serverOpen.reset();
     serverClose.reset();
-    dquote.reset();
-    squote.reset();
     commentEnd.reset();
     closers.reset();
   }

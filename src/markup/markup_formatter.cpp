@@ -39,7 +39,8 @@ const char* emitMarkupSegment(FormatterState& state, const char* rest) {
 
   bool closesVerbatim = false;
   if (!segment.name.empty()) {
-    const bool indenting = isListedTag(state, state.indentTags, segment.name);
+    const unsigned lists = tagListsOf(state, segment.name);
+    const bool indenting = (lists & IN_INDENT_TAGS) != 0;
     if (indenting) {
       if (!segment.closing) {
         ++state.depth;
@@ -50,7 +51,7 @@ const char* emitMarkupSegment(FormatterState& state, const char* rest) {
         --state.depth;
       }
     }
-    if (indenting || isListedTag(state, state.breakTags, segment.name)) {
+    if (indenting || (lists & IN_BREAK_TAGS) != 0) {
       if (!state.atLineStart) {
         writeLineBreak(state);
         state.atLineStart = true;
@@ -60,7 +61,7 @@ const char* emitMarkupSegment(FormatterState& state, const char* rest) {
         next = trimSet(state, next);
       }
     }
-    if (isListedTag(state, state.verbatimTags, segment.name)) {
+    if ((lists & IN_VERBATIM_TAGS) != 0) {
       state.verbatimMode = segment.closing ? 1 : 2;
       closesVerbatim = segment.closing;
     }

@@ -1,11 +1,13 @@
 // Markup segment scanner; see markup_scanner.h.
 //
-// Every marker search goes through the line's MarkupCache. Positions only move
-// forward within a line, so each marker's bytes are searched about once per
-// line however many segments the line holds.
+// Marker searches that may run far go through the line's MarkupCache;
+// positions only move forward within a line, so each marker's bytes are
+// searched about once per line however many segments the line holds. The
+// inside of a tag is read byte by byte, once, as the tag is scanned.
 #include "markup/markup_scanner.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "driver/text_helpers.h"
 
@@ -19,13 +21,6 @@ constexpr std::string_view kServerName = "?";
 bool startsWith(const char* p, const char* end, std::string_view text) {
   return static_cast<size_t>(end - p) >= text.size() &&
          std::equal(text.begin(), text.end(), p);
-}
-
-// The earlier of two search results; an absent one never wins.
-const char* earlier(const char* a, const char* b) {
-  if (a == nullptr) return b;
-  if (b == nullptr) return a;
-  return std::min(a, b);
 }
 
 // Through the first ">" at or after `from`, or to the end of the line.
@@ -80,44 +75,63 @@ const char* scanText(FormatterState& state, const char* rest, MarkupSegment& seg
   return segment.end;
 }
 
+// The first ">", '"', "'" or "<?" in [p, end), or nullptr. Inside a tag
+// these lie close together, so one pass over the bytes beats a separate
+// search for each.
+const char* nextTagMark(const char* p, const char* end) {
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (c == '>' || c == '"' || c == '\'') return p;
+    if (c == '<' && p + 1 < end && p[1] == '?') return p;
+  }
+  return nullptr;
+}
+
+// The first `quote` or "<?" in [p, end), or nullptr.
+const char* nextValueMark(const char* p, const char* end, char quote) {
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (c == quote) return p;
+    if (c == '<' && p + 1 < end && p[1] == '?') return p;
+  }
+  return nullptr;
+}
+
+const char* findByte(const char* p, const char* end, char c) {
+  if (p >= end) return nullptr;
+  return static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
+}
+
 // The inside of a tag from `p`, through its ">" or to the end of the line.
 // Quoted values may hold ">" and embedded "<?" ... "?>" blocks, which may in
-// turn hold any quote.
+// turn hold any quote. Of the markers ">", '"', "'" and "<?" the earliest
+// wins; when none is left on the line, the tag goes on in the next line in
+// the state it is in.
 const char* scanInsideTag(FormatterState& state, const char* p) {
-  MarkupCache& cache = state.markupCache;
   const char* end = state.lineEnd;
   int32_t& ms = state.markupState;
   for (;;) {
-    const char* gt = cache.gt.find(p, end, ">");
-    const char* serverOpen = cache.serverOpen.find(p, end, "<?");
-    const char* dquote = cache.dquote.find(p, end, "\"");
-    const char* squote = cache.squote.find(p, end, "'");
-    if (gt == nullptr && serverOpen == nullptr && dquote == nullptr && squote == nullptr) {
-      return end;  // the tag goes on in the next line
-    }
     switch (ms) {
       case MS_IN_TAG: {
-        const char* first = earlier(earlier(gt, serverOpen), earlier(dquote, squote));
-        if (first == gt) {
+        const char* mark = nextTagMark(p, end);
+        if (mark == nullptr) return end;
+        if (*mark == '>') {
           ms = MS_TAG_DONE;
-          return gt + 1;
+          return mark + 1;
         }
-        if (first == serverOpen) {
-          p = serverOpen + 2;
+        if (*mark == '<') {
+          p = mark + 2;
           ms = MS_TAG_SERVER;
-        } else if (first == dquote) {
-          p = dquote + 1;
-          ms = MS_TAG_DQ;
         } else {
-          p = squote + 1;
-          ms = MS_TAG_SQ;
+          p = mark + 1;
+          ms = *mark == '"' ? MS_TAG_DQ : MS_TAG_SQ;
         }
         break;
       }
       case MS_TAG_SERVER:
       case MS_TAG_DQ_SERVER:
       case MS_TAG_SQ_SERVER: {
-        const char* serverClose = cache.serverClose.find(p, end, "?>");
+        const char* serverClose = state.markupCache.serverClose.find(p, end, "?>");
         if (serverClose == nullptr) return end;
         p = serverClose + 2;
         ms = ms == MS_TAG_SERVER ? MS_IN_TAG : ms == MS_TAG_DQ_SERVER ? MS_TAG_DQ : MS_TAG_SQ;
@@ -125,18 +139,24 @@ const char* scanInsideTag(FormatterState& state, const char* p) {
       }
       default: {  // MS_TAG_DQ or MS_TAG_SQ
         const bool dq = ms == MS_TAG_DQ;
-        const char* quote = dq ? dquote : squote;
-        if (serverOpen != nullptr && (quote == nullptr || serverOpen < quote)) {
-          p = serverOpen + 2;
+        const char* mark = nextValueMark(p, end, dq ? '"' : '\'');
+        if (mark != nullptr && *mark == '<') {
+          p = mark + 2;
           ms = dq ? MS_TAG_DQ_SERVER : MS_TAG_SQ_SERVER;
-        } else if (quote != nullptr) {
-          p = quote + 1;
+        } else if (mark != nullptr) {
+          p = mark + 1;
           ms = MS_IN_TAG;
         } else {
           // The value never closes on this line: the tag is taken to end at
-          // the next ">".
-          ms = MS_TAG_DONE;
-          return gt != nullptr ? gt + 1 : end;
+          // the next ">", or, when there is none but another marker is left,
+          // at the end of the line.
+          const char* gt = findByte(p, end, '>');
+          if (gt != nullptr) {
+            ms = MS_TAG_DONE;
+            return gt + 1;
+          }
+          if (findByte(p, end, dq ? '\'' : '"') != nullptr) ms = MS_TAG_DONE;
+          return end;
         }
         break;
       }

@@ -11,14 +11,30 @@
 namespace tagloom {
 namespace {
 
-// A word run holding one of these, anywhere inside it, starts a statement
-// that may owe the next line an extra level (so "format" and "gif" count).
-constexpr std::string_view kStatementKeywords[] = {"while", "for",  "foreach", "if",
-                                                   "elseif", "else", "else if"};
-
+// A word run holding one of the keywords while, for, foreach, if, elseif,
+// else or "else if", anywhere inside it, starts a statement that may owe the
+// next line an extra level (so "format" and "gif" count). Every one of them
+// holds "while", "for", "if" or "else", so those four are looked for, in one
+// pass over the run.
 bool holdsStatementKeyword(const char* begin, const char* end) {
-  for (std::string_view keyword : kStatementKeywords) {
-    if (findIn(begin, end, keyword) != nullptr) return true;
+  for (const char* p = begin; p < end; ++p) {
+    const auto rest = static_cast<size_t>(end - p);
+    switch (*p) {
+      case 'w':
+        if (rest >= 5 && std::memcmp(p, "while", 5) == 0) return true;
+        break;
+      case 'f':
+        if (rest >= 3 && p[1] == 'o' && p[2] == 'r') return true;
+        break;
+      case 'i':
+        if (rest >= 2 && p[1] == 'f') return true;
+        break;
+      case 'e':
+        if (rest >= 4 && std::memcmp(p, "else", 4) == 0) return true;
+        break;
+      default:
+        break;
+    }
   }
   return false;
 }
@@ -51,7 +67,7 @@ const char* emitScriptSegment(FormatterState& state, const char* rest, int32_t k
   const bool keepLayout = state.scriptUnit == KEEP_LAYOUT_UNIT;
   // A block whose opener is in the verbatim list keeps its lines free of the
   // markup level.
-  const bool verbatim = isListedTag(state, state.verbatimTags, server ? "?" : "script");
+  const bool verbatim = (tagListsOf(state, server ? "?" : "script") & IN_VERBATIM_TAGS) != 0;
   int64_t& braceDepth = server ? state.serverBraceDepth : state.scriptBraceDepth;
   bool closed = false;
 

@@ -54,11 +54,21 @@ const char* continueString(FormatterState& state, const char* from, char quote,
   return end;
 }
 
+// The bytes that continueGroup acts on: parentheses and quotes.
+struct GroupMarks {
+  bool at[256] = {};
+  constexpr GroupMarks() {
+    for (unsigned char c : {'(', ')', '"', '\''}) at[c] = true;
+  }
+};
+constexpr GroupMarks kGroupMarks;
+
 // Continues a parenthesis group from `from`. A quote ends the token right
 // after it, so the string inside the group is read as a token of its own.
 const char* continueGroup(FormatterState& state, const char* from) {
   const char* end = state.lineEnd;
   for (const char* q = from; q < end; ++q) {
+    if (!kGroupMarks.at[static_cast<unsigned char>(*q)]) continue;
     switch (*q) {
       case '(':
         ++state.parenDepth;

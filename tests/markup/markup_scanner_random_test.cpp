@@ -3,6 +3,7 @@
 // characters, with the closer tables forced on and off.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,14 +26,21 @@ std::string randomLine(std::mt19937& rng, size_t maxLength) {
 
 const std::vector<std::string> kNames = {"", "b", "bb", "b/", "x", "--", "?", "b>"};
 
-TEST(FindCloserRandom, TablesAndDirectSearchMatchTheReference) {
+size_t offsetOf(const char* found, const char* begin) {
+  return found == nullptr ? reference::npos : static_cast<size_t>(found - begin);
+}
+
+TEST(FindCloserRandom, TablesWalksAndDirectSearchMatchTheReference) {
   std::mt19937 rng(20240611);
   CloserIndex index;
+  CloserIndex walker;
+  walker.plainLimit = SIZE_MAX;
   for (int round = 0; round < 4000; ++round) {
     const std::string line = randomLine(rng, 40);
     const char* begin = line.data();
     const char* end = begin + line.size();
     index.reset();
+    walker.reset();
     // Forward-moving queries for a few names in turn, as a line scan makes
     // them, and one that goes back, which the tables must also answer.
     std::uniform_int_distribution<size_t> step(0, 4);
@@ -47,10 +55,15 @@ TEST(FindCloserRandom, TablesAndDirectSearchMatchTheReference) {
       size_t gotDirect = direct == nullptr ? reference::npos : static_cast<size_t>(direct - begin);
       ASSERT_EQ(got, expected) << "line [" << line << "] p=" << p << " name=" << name;
       ASSERT_EQ(gotDirect, expected) << "line [" << line << "] p=" << p << " name=" << name;
+      ASSERT_EQ(offsetOf(walker.find(begin + p, end, name), begin), expected)
+          << "walk: line [" << line << "] p=" << p << " name=" << name;
       if (p > 3) {
         const char* back = index.find(begin + p - 3, end, name);
         size_t gotBack = back == nullptr ? reference::npos : static_cast<size_t>(back - begin);
         ASSERT_EQ(gotBack, reference::findCloser(line, p - 3, name)) << "line [" << line << "]";
+        ASSERT_EQ(offsetOf(walker.find(begin + p - 3, end, name), begin),
+                  reference::findCloser(line, p - 3, name))
+            << "walk back: line [" << line << "]";
       }
     }
   }
