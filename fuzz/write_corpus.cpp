@@ -14,6 +14,7 @@
 #include "fuzz_input.h"
 #include "reliability/document_generator.h"
 #include "reliability/whitespace_invariant.h"
+#include "test_files.h"
 
 namespace {
 
@@ -22,24 +23,6 @@ using tagloom::Arguments;
 
 constexpr uint64_t kCorpusSeed = 1;
 constexpr uint64_t kGeneratedDocuments = 300;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<fs::path> htmlFiles(const fs::path& dir) {
-  std::vector<fs::path> found;
-  if (!fs::is_directory(dir)) return found;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.ends_with(".html") && !name.ends_with(".expected.html")) found.push_back(entry.path());
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
 
 // The k-th entry of the property test's table of argument sets.
 Arguments tableArguments(size_t k) {
@@ -82,20 +65,20 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   size_t k = 0;
-  for (const fs::path& page : htmlFiles(TAGLOOM_EXAMPLES)) {
-    const std::string text = slurp(page);
+  for (const fs::path& page : tagloom::test::inputDocuments(TAGLOOM_EXAMPLES)) {
+    const std::string text = tagloom::test::readFile(page);
     ok &= corpus.add(Arguments{"4t", "D", "D", "D"}, text);
     for (size_t i = 0; i < 6; ++i) ok &= corpus.add(tableArguments(k++), text);
   }
-  for (const fs::path& doc : htmlFiles(fs::path(TAGLOOM_TEST_DATA) / "documents")) {
+  for (const fs::path& doc : tagloom::test::inputDocuments(fs::path(TAGLOOM_TEST_DATA) / "documents")) {
     Arguments arguments{"4t", "D", "D", "D"};
     fs::path argsFile = doc;
     argsFile.replace_extension(".args");
     if (fs::exists(argsFile)) {
-      std::istringstream words(slurp(argsFile));
+      std::istringstream words(tagloom::test::readFile(argsFile));
       words >> arguments.units >> arguments.indentList >> arguments.breakList >> arguments.verbatimList;
     }
-    ok &= corpus.add(arguments, slurp(doc));
+    ok &= corpus.add(arguments, tagloom::test::readFile(doc));
   }
   for (uint64_t i = 0; i < kGeneratedDocuments; ++i) {
     ok &= corpus.add(tableArguments(k++), tagloom::test::generateDocument(kCorpusSeed, i));

@@ -11,25 +11,19 @@
 #include <vector>
 
 #include "format_helper.h"
+#include "test_files.h"
 
 namespace tagloom {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::vector<std::string> argumentsFor(const fs::path& input) {
   fs::path argsFile = input;
   argsFile.replace_extension(".args");
   std::vector<std::string> args{"4t", "D", "D", "D"};
   if (fs::exists(argsFile)) {
-    std::istringstream words(slurp(argsFile));
+    std::istringstream words(test::readFile(argsFile));
     args.clear();
     std::string w;
     while (words >> w) args.push_back(w);
@@ -37,27 +31,15 @@ std::vector<std::string> argumentsFor(const fs::path& input) {
   return args;
 }
 
-std::vector<fs::path> documents() {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(fs::path(TAGLOOM_TEST_DATA) / "documents")) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 5 && name.ends_with(".html") && !name.ends_with(".expected.html")) {
-      found.push_back(entry.path());
-    }
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 TEST(Documents, EachFormatsToItsExpectedOutput) {
-  auto inputs = documents();
+  auto inputs = test::inputDocuments(fs::path(TAGLOOM_TEST_DATA) / "documents");
   for (const fs::path& input : inputs) {
     fs::path expectedPath = input;
     expectedPath.replace_extension(".expected.html");
     ASSERT_TRUE(fs::exists(expectedPath)) << expectedPath;
     auto args = argumentsFor(input);
     ASSERT_EQ(args.size(), 4u) << input;
-    EXPECT_EQ(test::format(args[0], args[1], args[2], args[3], slurp(input)), slurp(expectedPath))
+    EXPECT_EQ(test::format(args[0], args[1], args[2], args[3], test::readFile(input)), test::readFile(expectedPath))
         << "document " << input.filename();
   }
 }

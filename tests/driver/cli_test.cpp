@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "temp_folder.h"
+#include "test_files.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ struct Outcome {
   std::string out;
   std::string err;
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs the program through the shell with `args`; `stdinRedirect` and
 // `stdoutRedirect` are shell redirections or empty.
@@ -44,8 +38,8 @@ Outcome run(const std::string& args, const std::string& input, const std::string
   Outcome r;
   int raw = std::system(command.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = slurp(base + "/out");
-  r.err = slurp(base + "/err");
+  r.out = tagloom::test::readFile(base + "/out");
+  r.err = tagloom::test::readFile(base + "/err");
   std::system(("rm -rf '" + base + "'").c_str());
   return r;
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "test_files.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ struct Outcome {
   std::string out;
   std::string err;
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs the program with `inputFd` as standard input and files as standard
 // output and error; a positive `fileSizeLimit` caps every file it writes, so
@@ -54,8 +48,8 @@ Outcome run(int inputFd, long fileSizeLimit) {
   int raw = 0;
   EXPECT_EQ(waitpid(pid, &raw, 0), pid);
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = slurp(out);
-  r.err = slurp(err);
+  r.out = tagloom::test::readFile(out);
+  r.err = tagloom::test::readFile(err);
   std::system(("rm -rf '" + std::string(dir) + "'").c_str());
   return r;
 }

@@ -14,6 +14,7 @@
 #include "format_helper.h"
 #include "reliability/document_generator.h"
 #include "reliability/whitespace_invariant.h"
+#include "test_files.h"
 
 namespace tagloom {
 namespace {
@@ -23,23 +24,6 @@ namespace fs = std::filesystem;
 constexpr uint64_t kSeed = 20260107;
 constexpr uint64_t kGeneratedDocuments = 400;
 constexpr int kReportedFailures = 3;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<fs::path> htmlFiles(const fs::path& dir) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (name.ends_with(".html") && !name.ends_with(".expected.html")) found.push_back(entry.path());
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
 
 // A C-style literal of `text`, so a failing document can be pasted into a test.
 std::string asLiteral(std::string_view text) {
@@ -91,11 +75,11 @@ bool check(const std::string& what, const Arguments& args, const std::string& in
 }
 
 TEST(WhitespaceInvariant, ExamplePagesUnderEveryArgumentSet) {
-  auto pages = htmlFiles(TAGLOOM_EXAMPLES);
+  auto pages = test::inputDocuments(TAGLOOM_EXAMPLES);
   ASSERT_FALSE(pages.empty());
   int failures = 0;
   for (const fs::path& page : pages) {
-    const std::string input = slurp(page);
+    const std::string input = test::readFile(page);
     for (size_t u = 0; u < std::size(test::kInvariantUnits); ++u) {
       for (size_t t = 0; t < test::kInvariantListTriples; ++t) {
         if (!check(page.filename().string(), argumentSet(u, t), input, failures)) return;
@@ -107,8 +91,8 @@ TEST(WhitespaceInvariant, ExamplePagesUnderEveryArgumentSet) {
 TEST(WhitespaceInvariant, DocumentInputsUnderEveryUnit) {
   int failures = 0;
   size_t k = 0;
-  for (const fs::path& doc : htmlFiles(fs::path(TAGLOOM_TEST_DATA) / "documents")) {
-    const std::string input = slurp(doc);
+  for (const fs::path& doc : test::inputDocuments(fs::path(TAGLOOM_TEST_DATA) / "documents")) {
+    const std::string input = test::readFile(doc);
     for (size_t u = 0; u < std::size(test::kInvariantUnits); ++u, ++k) {
       if (!check(doc.filename().string(), argumentSet(u, k * 7 % test::kInvariantListTriples), input, failures)) {
         return;
