@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <cstring>
 #include <string>
 
@@ -84,9 +86,7 @@ int filterStandardInput(const Arguments& arguments) {
   return 0;
 }
 
-}  // namespace
-
-int runCommandLine(const std::vector<std::string>& args) {
+int dispatch(const std::vector<std::string>& args) {
   CommandLine line = parseCommandLine(args);
   switch (line.action) {
     case Action::Banner:
@@ -105,6 +105,19 @@ int runCommandLine(const std::vector<std::string>& args) {
       break;
   }
   return filterStandardInput(line.arguments);
+}
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& args) {
+  try {
+    return dispatch(args);
+  } catch (const std::bad_alloc&) {
+    // A line longer than the memory the system grants cannot be laid out
+    // whole: say so instead of dying with an uncaught exception.
+    reportError("formatting", ENOMEM);
+    return 1;
+  }
 }
 
 }  // namespace tagloom

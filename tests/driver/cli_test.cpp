@@ -227,4 +227,18 @@ TEST(Cli, AMissingFileIsReportedAndTheOthersAreStillDone) {
   EXPECT_EQ(r.err, "tagloom: missing.html: No such file or directory\n");
 }
 
+// The sanitizers reserve far more address space than the limit below allows.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(Cli, ALineLargerThanMemoryIsReported) {
+  TempFolder folder;
+  // 64 MB on one line, under a 32 MB limit of address space.
+  std::string command = "cd '" + folder.path() + "' && (ulimit -v 32768; head -c 67108864 /dev/zero | tr '\\0' a | '" +
+                        TAGLOOM_BINARY + "' 4t D D D > out 2> err)";
+  int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(folder.read("err"), "tagloom: formatting: Cannot allocate memory\n");
+}
+#endif
+
 }  // namespace
