@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "driver/text_helpers.h"
 
 namespace tagloom {
@@ -75,26 +79,53 @@ const char* scanText(FormatterState& state, const char* rest, MarkupSegment& seg
   return segment.end;
 }
 
+// The first of the bytes A, B, C in [p, end) that is not a "<" without a "?"
+// after it, or nullptr. Tags and quoted values run from a few bytes to a few
+// hundred: sixteen bytes are compared at a time where the vector unit allows
+// it, the rest one byte at a time.
+template <char A, char B, char C>
+inline const char* firstMark(const char* p, const char* end) {
+  for (;;) {
+#if defined(__SSE2__)
+    if (end - p >= 16) {
+      const __m128i a = _mm_set1_epi8(A);
+      const __m128i b = _mm_set1_epi8(B);
+      const __m128i c = _mm_set1_epi8(C);
+      const __m128i lt = _mm_set1_epi8('<');
+      unsigned mask = 0;
+      for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, lt));
+        if (B != A) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, b));
+        if (C != A) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, c));
+        mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask != 0) break;
+      }
+      if (mask != 0) {
+        p += __builtin_ctz(mask);
+        if (*p != '<' || (p + 1 < end && p[1] == '?')) return p;
+        ++p;
+        continue;
+      }
+    }
+#endif
+    for (; p < end; ++p) {
+      const char x = *p;
+      if (x == A || x == B || x == C) return p;
+      if (x == '<' && p + 1 < end && p[1] == '?') return p;
+    }
+    return nullptr;
+  }
+}
+
 // The first ">", '"', "'" or "<?" in [p, end), or nullptr. Inside a tag
 // these lie close together, so one pass over the bytes beats a separate
 // search for each.
-const char* nextTagMark(const char* p, const char* end) {
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (c == '>' || c == '"' || c == '\'') return p;
-    if (c == '<' && p + 1 < end && p[1] == '?') return p;
-  }
-  return nullptr;
-}
+const char* nextTagMark(const char* p, const char* end) { return firstMark<'>', '"', '\''>(p, end); }
 
 // The first `quote` or "<?" in [p, end), or nullptr.
 const char* nextValueMark(const char* p, const char* end, char quote) {
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (c == quote) return p;
-    if (c == '<' && p + 1 < end && p[1] == '?') return p;
-  }
-  return nullptr;
+  return quote == '"' ? firstMark<'"', '"', '"'>(p, end) : firstMark<'\'', '\'', '\''>(p, end);
 }
 
 const char* findByte(const char* p, const char* end, char c) {

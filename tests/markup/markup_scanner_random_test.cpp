@@ -15,8 +15,11 @@
 namespace tagloom {
 namespace {
 
-std::string randomLine(std::mt19937& rng, size_t maxLength) {
-  static const std::string alphabet = "<>/?b r-!\"'x";
+const std::string kMarkupAlphabet = "<>/?b r-!\"'x";
+// Mostly filler, so that runs without a marker are long.
+const std::string kSparseAlphabet = "<>/?b r-!\"'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx      ";
+
+std::string randomLine(std::mt19937& rng, size_t maxLength, const std::string& alphabet = kMarkupAlphabet) {
   std::uniform_int_distribution<size_t> length(0, maxLength);
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
   std::string line(length(rng), ' ');
@@ -73,11 +76,12 @@ TEST(FindCloserRandom, TablesWalksAndDirectSearchMatchTheReference) {
 // carrying the state from line to line. Lines that a comment, script or
 // server block takes over are skipped on both sides with the state reset,
 // since other formatters handle those.
-void compareDocument(std::mt19937& rng, size_t plainLimit) {
+void compareDocument(std::mt19937& rng, size_t plainLimit, size_t maxLength = 30,
+                     const std::string& alphabet = kMarkupAlphabet) {
   test::ScannerFixture f;
   int32_t refState = MS_READY;
   for (int lineNo = 0; lineNo < 12; ++lineNo) {
-    const std::string text = randomLine(rng, 30);
+    const std::string text = randomLine(rng, maxLength, alphabet);
     const char* rest = f.setLine(text);
     f.state.markupCache.closers.plainLimit = plainLimit;
     const std::string trimmed(rest, f.state.lineEnd);
@@ -111,6 +115,16 @@ TEST(MarkupScannerRandom, MatchesTheReferenceAcrossLines) {
   for (int document = 0; document < 1500; ++document) {
     compareDocument(rng, 0);
     compareDocument(rng, 512);
+  }
+}
+
+// Longer lines, so that tags and quoted values span the sixteen-byte blocks
+// the scanner compares at once, and end inside and after them.
+TEST(MarkupScannerRandom, MatchesTheReferenceOnLongerLines) {
+  std::mt19937 rng(11);
+  for (int document = 0; document < 1500; ++document) {
+    compareDocument(rng, 0, 120);
+    compareDocument(rng, 0, 200, kSparseAlphabet);
   }
 }
 
