@@ -21,7 +21,7 @@ class CloserIndex {
  public:
   // Rests at most this long are walked directly. Tests lower it to 0 so
   // that the tables are used for every query, or raise it so that they never are.
-  size_t plainLimit = 512;
+  size_t plainLimit = 1024;
 
   // Forgets the current line. Keeps every buffer for the next line.
   void reset() {
