@@ -6,7 +6,30 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tagloom {
+
+// The first `c` in [from, end), or nullptr. The markers of a line mostly lie
+// a few dozen bytes apart: an inline loop over sixteen bytes at a time costs
+// less there than a call to memchr, whose set-up outweighs its wider steps.
+inline const char* findByte(const char* from, const char* end, char c) {
+  const char* p = from;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)));
+    if (mask != 0) return p + __builtin_ctz(mask);
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == c) return p;
+  }
+  return nullptr;
+}
 
 // Plain search for `marker` in [from, end); returns nullptr when absent.
 inline const char* findIn(const char* from, const char* end, std::string_view marker) {

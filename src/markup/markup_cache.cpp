@@ -33,8 +33,7 @@ bool closerAt(const char* x, const char* end, std::string_view name) {
 }
 
 const char* nextLess(const char* from, const char* end) {
-  if (from >= end) return nullptr;
-  return static_cast<const char*>(std::memchr(from, '<', static_cast<size_t>(end - from)));
+  return findByte(from, end, '<');
 }
 
 const char* nextOpener(const char* from, const char* end, std::string_view name) {

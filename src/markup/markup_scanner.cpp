@@ -128,11 +128,6 @@ const char* nextValueMark(const char* p, const char* end, char quote) {
   return quote == '"' ? firstMark<'"', '"', '"'>(p, end) : firstMark<'\'', '\'', '\''>(p, end);
 }
 
-const char* findByte(const char* p, const char* end, char c) {
-  if (p >= end) return nullptr;
-  return static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
-}
-
 // The inside of a tag from `p`, through its ">" or to the end of the line.
 // Quoted values may hold ">" and embedded "<?" ... "?>" blocks, which may in
 // turn hold any quote. Of the markers ">", '"', "'" and "<?" the earliest

@@ -125,6 +125,7 @@ TEST(MarkupScannerRandom, MatchesTheReferenceOnLongerLines) {
   for (int document = 0; document < 1500; ++document) {
     compareDocument(rng, 0, 120);
     compareDocument(rng, 0, 200, kSparseAlphabet);
+    compareDocument(rng, SIZE_MAX, 200, kSparseAlphabet);
   }
 }
 
