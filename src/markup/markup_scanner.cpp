@@ -190,9 +190,17 @@ const char* scanInsideTag(FormatterState& state, const char* p) {
   }
 }
 
-}  // namespace
+// The bytes that end a tag name: the trim set and ">".
+struct NameEnds {
+  bool at[256] = {};
+  constexpr NameEnds() {
+    for (unsigned char c : {' ', '\t', '\r', '\n', '>'}) at[c] = true;
+  }
+};
+constexpr NameEnds kNameEnds;
 
-bool readTagName(FormatterState& state, const char* p, std::string_view& name) {
+// readTagName, inline for the scanner's own use.
+inline bool readName(FormatterState& state, const char* p, std::string_view& name) {
   const char* end = state.lineEnd;
   bool closing = false;
   if (p < end && *p == '/') {
@@ -200,9 +208,15 @@ bool readTagName(FormatterState& state, const char* p, std::string_view& name) {
     ++p;
   }
   const char* q = p;
-  while (q < end && !isTrimmed(*q) && *q != '>') ++q;
+  while (q < end && !kNameEnds.at[static_cast<unsigned char>(*q)]) ++q;
   name = std::string_view(p, static_cast<size_t>(q - p));
   return closing;
+}
+
+}  // namespace
+
+bool readTagName(FormatterState& state, const char* p, std::string_view& name) {
+  return readName(state, p, name);
 }
 
 const char* findCloser(FormatterState& state, const char* p, std::string_view name) {
@@ -225,7 +239,7 @@ const char* scanMarkupSegment(FormatterState& state, const char* rest, MarkupSeg
       return scanText(state, rest, segment);
     }
     state.markupState = MS_IN_TAG;
-    segment.closing = readTagName(state, rest + 1, segment.name);
+    segment.closing = readName(state, rest + 1, segment.name);
   }
 
   const char* next = scanInsideTag(state, rest);
