@@ -60,11 +60,9 @@ inline const char* findIn(const char* from, const char* end, std::string_view ma
 // search started at searches again, so results are always exact.
 class MarkerCache {
  public:
-  void reset() {
-    from_ = nullptr;
-    found_ = nullptr;
-    valid_ = false;
-  }
+  // The positions are read only while valid_ is set, so they are left as
+  // they are.
+  void reset() { valid_ = false; }
 
   const char* find(const char* pos, const char* end, std::string_view marker) {
     if (valid_ && pos >= from_ && (found_ == nullptr || pos <= found_)) {
