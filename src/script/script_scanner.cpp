@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "driver/line_search.h"
 #include "driver/text_helpers.h"
 
@@ -63,12 +67,32 @@ struct GroupMarks {
 };
 constexpr GroupMarks kGroupMarks;
 
+// The first parenthesis or quote in [p, end), or end. Groups often hold
+// long runs of other bytes (calls with many arguments): sixteen bytes are
+// compared at a time where the vector unit allows it.
+inline const char* nextGroupMark(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i open = _mm_set1_epi8('(');
+  const __m128i close = _mm_set1_epi8(')');
+  const __m128i dq = _mm_set1_epi8('"');
+  const __m128i sq = _mm_set1_epi8('\'');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, dq), _mm_cmpeq_epi8(v, sq)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (mask != 0) return p + __builtin_ctz(mask);
+  }
+#endif
+  while (p < end && !kGroupMarks.at[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
+
 // Continues a parenthesis group from `from`. A quote ends the token right
 // after it, so the string inside the group is read as a token of its own.
 const char* continueGroup(FormatterState& state, const char* from) {
   const char* end = state.lineEnd;
-  for (const char* q = from; q < end; ++q) {
-    if (!kGroupMarks.at[static_cast<unsigned char>(*q)]) continue;
+  for (const char* q = nextGroupMark(from, end); q < end; q = nextGroupMark(q + 1, end)) {
     switch (*q) {
       case '(':
         ++state.parenDepth;
