@@ -21,6 +21,16 @@ bool matchesAt(const char* x, const char* end, std::string_view text) {
          (text.empty() || std::memcmp(x, text.data(), text.size()) == 0);
 }
 
+// matchesAt for the short names of tags: a byte loop costs less than a call
+// to memcmp.
+inline bool nameAt(const char* x, const char* end, std::string_view name) {
+  if (static_cast<size_t>(end - x) < name.size()) return false;
+  for (char c : name) {
+    if (*x++ != c) return false;
+  }
+  return true;
+}
+
 bool isServerName(std::string_view name) { return !name.empty() && name.front() == '?'; }
 
 bool openerAt(const char* x, const char* end, std::string_view name) {
@@ -113,7 +123,7 @@ const char* CloserIndex::findNear(const char* p, const char* end, std::string_vi
   int64_t balance = 0;
   for (const char* x = nextLess(p, end); x != nullptr; x = nextLess(x + 1, end)) {
     if (x + 2 < end && !empty && x[1] != first && x[2] != first) continue;
-    if (x + 1 < end && x[1] == '/' && matchesAt(x + 2, end, name)) {
+    if (x + 1 < end && x[1] == '/' && nameAt(x + 2, end, name)) {
       if (balance <= 0) {
         const char* question = question_.find(p, end, "?");
         if (question != nullptr && question <= x && !serverMarksBalanceIn(p, x, end)) return nullptr;
@@ -121,7 +131,7 @@ const char* CloserIndex::findNear(const char* p, const char* end, std::string_vi
       }
       --balance;
     }
-    if (matchesAt(x + 1, end, name)) ++balance;
+    if (nameAt(x + 1, end, name)) ++balance;
   }
   return nullptr;
 }
