@@ -10,7 +10,18 @@ namespace {
 constexpr uint64_t kHashStart = 14695981039346656037ull;
 constexpr uint64_t kHashStep = 1099511628211ull;
 
-char foldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// A to Z folded to lower case, every other byte kept, by one table lookup.
+struct FoldTable {
+  char to[256] = {};
+  constexpr FoldTable() {
+    for (int c = 0; c < 256; ++c) {
+      to[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+  }
+};
+constexpr FoldTable kFold;
+
+char foldCase(char c) { return kFold.to[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
