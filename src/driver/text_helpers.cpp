@@ -3,15 +3,6 @@
 
 namespace tagloom {
 
-const char* trimSet(FormatterState& state, const char* p) {
-  const char* end = state.lineEnd;
-  while (p < end && isTrimmed(*p)) ++p;
-  if (p == end) return p;
-  while (end - 1 > p && isTrimmed(end[-1])) --end;
-  state.lineEnd = end;
-  return p;
-}
-
 bool isListedTag(FormatterState& state, const std::string& list, std::string_view name) {
   if (name.empty() || name.front() == ',') return false;
   std::string& key = state.keyScratch;

@@ -20,8 +20,16 @@ inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Trims " \t\r\n" from both ends of [p, state.lineEnd): the end of the line
 // moves back over trailing blanks; returns the first kept byte (lineEnd when
-// nothing is kept). Bytes before p are untouched.
-const char* trimSet(FormatterState& state, const char* p);
+// nothing is kept). Bytes before p are untouched. Inline: it runs once per
+// line and after every forced break.
+inline const char* trimSet(FormatterState& state, const char* p) {
+  const char* end = state.lineEnd;
+  while (p < end && isTrimmed(*p)) ++p;
+  if (p == end) return p;
+  while (end - 1 > p && isTrimmed(end[-1])) --end;
+  state.lineEnd = end;
+  return p;
+}
 
 // Whether ",name," (name folded to lower case, A to Z only) occurs in the
 // comma-bracketed list. An empty name or one that begins with "," is never
