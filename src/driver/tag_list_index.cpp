@@ -48,6 +48,8 @@ void TagListIndex::build(std::string_view indentTags, std::string_view breakTags
   add(std::string_view(text_).substr(indentTags.size(), breakTags.size()), IN_BREAK_TAGS);
   add(std::string_view(text_).substr(indentTags.size() + breakTags.size()), IN_VERBATIM_TAGS);
   ready_ = true;
+  scriptLists_ = lookup("script");
+  serverLists_ = lookup("?");
 }
 
 void TagListIndex::add(std::string_view list, unsigned bit) {

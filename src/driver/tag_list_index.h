@@ -30,6 +30,11 @@ class TagListIndex {
   // empty name, or one that begins with ",", is in no list.
   int lookup(std::string_view name) const;
 
+  // lookup("script") and lookup("?"), answered once when the index is built:
+  // the script formatter asks for them on every line of a script.
+  int scriptLists() const { return scriptLists_; }
+  int serverLists() const { return serverLists_; }
+
  private:
   struct Slot {
     uint32_t offset = 0;  // the item is text_[offset, offset + length)
@@ -44,6 +49,8 @@ class TagListIndex {
   std::string text_;         // the three lists, one after the other
   std::vector<Slot> slots_;  // open addressing; the size is a power of two
   bool ready_ = false;
+  int scriptLists_ = 0;
+  int serverLists_ = 0;
 };
 
 }  // namespace tagloom

@@ -67,7 +67,11 @@ const char* emitScriptSegment(FormatterState& state, const char* rest, int32_t k
   const bool keepLayout = state.scriptUnit == KEEP_LAYOUT_UNIT;
   // A block whose opener is in the verbatim list keeps its lines free of the
   // markup level.
-  const bool verbatim = (tagListsOf(state, server ? "?" : "script") & IN_VERBATIM_TAGS) != 0;
+  const unsigned lists = state.tagIndex.ready()
+                             ? static_cast<unsigned>(server ? state.tagIndex.serverLists()
+                                                            : state.tagIndex.scriptLists())
+                             : tagListsOf(state, server ? "?" : "script");
+  const bool verbatim = (lists & IN_VERBATIM_TAGS) != 0;
   int64_t& braceDepth = server ? state.serverBraceDepth : state.scriptBraceDepth;
   bool closed = false;
 
