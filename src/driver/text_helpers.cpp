@@ -15,11 +15,7 @@ bool isListedTag(FormatterState& state, const std::string& list, std::string_vie
   return list.find(key) != std::string::npos;
 }
 
-unsigned tagListsOf(FormatterState& state, std::string_view name) {
-  if (state.tagIndex.ready()) {
-    int lists = state.tagIndex.lookup(name);
-    if (lists >= 0) return static_cast<unsigned>(lists);
-  }
+unsigned tagListsBySearch(FormatterState& state, std::string_view name) {
   unsigned lists = 0;
   if (isListedTag(state, state.indentTags, name)) lists |= IN_INDENT_TAGS;
   if (isListedTag(state, state.breakTags, name)) lists |= IN_BREAK_TAGS;

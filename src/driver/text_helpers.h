@@ -36,9 +36,19 @@ inline const char* trimSet(FormatterState& state, const char* p) {
 // listed.
 bool isListedTag(FormatterState& state, const std::string& list, std::string_view name);
 
-// The IN_*_TAGS bits of the state's lists for which isListedTag holds, from
-// the state's tag index where it can answer.
-unsigned tagListsOf(FormatterState& state, std::string_view name);
+// The IN_*_TAGS bits of the state's lists for which isListedTag holds, by
+// searching the lists themselves.
+unsigned tagListsBySearch(FormatterState& state, std::string_view name);
+
+// The same bits, from the state's tag index where it can answer. Inline: it
+// runs for every named segment.
+inline unsigned tagListsOf(FormatterState& state, std::string_view name) {
+  if (state.tagIndex.ready()) {
+    int lists = state.tagIndex.lookup(name);
+    if (lists >= 0) return static_cast<unsigned>(lists);
+  }
+  return tagListsBySearch(state, name);
+}
 
 // Writes the indentation of `level` in `unit` (tabs for TAB_UNIT, otherwise
 // unit spaces per level), plus baseIndent when withBase is set. A count of 0
