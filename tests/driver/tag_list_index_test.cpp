@@ -10,22 +10,15 @@
 
 #include "driver/arguments.h"
 #include "driver/text_helpers.h"
+#include "state_fixture.h"
 
 namespace tagloom {
 namespace {
 
-struct Fixture {
-  std::string output;
-  StringSink sink{output};
-  Writer writer{sink};
-  FormatterState state{writer};
-};
+using Fixture = test::StateFixture;
 
-unsigned bySubstring(FormatterState& state, std::string_view name) {
-  return (isListedTag(state, state.indentTags, name) ? IN_INDENT_TAGS : 0) |
-         (isListedTag(state, state.breakTags, name) ? IN_BREAK_TAGS : 0) |
-         (isListedTag(state, state.verbatimTags, name) ? IN_VERBATIM_TAGS : 0);
-}
+// The answer of the substring search of each list, which the index must match.
+unsigned bySubstring(FormatterState& state, std::string_view name) { return tagListsBySearch(state, name); }
 
 std::string randomText(std::mt19937& rng, size_t maxLength) {
   static const std::string alphabet = ",,aAbB?-";

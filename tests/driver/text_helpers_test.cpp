@@ -1,5 +1,6 @@
 // Trimming, tag-list lookup, indentation and leading-blank copies.
 #include "driver/text_helpers.h"
+#include "state_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@
 namespace tagloom {
 namespace {
 
-struct Fixture {
-  std::string output;
-  StringSink sink{output};
-  Writer writer{sink};
-  FormatterState state{writer};
+struct Fixture : test::StateFixture {
 
   void setLine(const std::string& line) {
     state.lineStart = line.data();

@@ -9,6 +9,7 @@
 #include "driver/text_helpers.h"
 #include "markup/comment.h"
 #include "markup/markup_scanner.h"
+#include "state_fixture.h"
 
 namespace tagloom::test {
 
@@ -29,11 +30,7 @@ inline const char* stateName(int32_t state) {
   }
 }
 
-struct ScannerFixture {
-  std::string output;
-  StringSink sink{output};
-  Writer writer{sink};
-  FormatterState state{writer};
+struct ScannerFixture : StateFixture {
   std::string line;
 
   // Makes `text` the current line, trimmed as the run loop trims it; returns
