@@ -8,82 +8,131 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
 
 namespace tagloom {
 
-LineReader::LineReader(int fd, Writer* flushBeforeRead) : fd_(fd), flush_(flushBeforeRead) {
-  buffer_ = static_cast<char*>(std::malloc(kBlockSize));
-  if (buffer_ == nullptr) throw std::bad_alloc();
-  capacity_ = kBlockSize;
-}
+namespace {
 
-LineReader::~LineReader() { std::free(buffer_); }
-
-bool LineReader::grow() {
-  // A quarter more each time: with pages moved rather than copied, small
-  // steps cost little and leave little unused room.
-  size_t grown = capacity_ + std::max(capacity_ / 4, kBlockSize);
-  char* bigger = static_cast<char*>(std::realloc(buffer_, grown));
-  if (bigger == nullptr) return false;
-  buffer_ = bigger;
-  capacity_ = grown;
-  return true;
-}
-
-bool LineReader::fill() {
-  // Keep the unfinished line, move it to the front and make room for a block.
-  if (start_ > 0) {
-    std::memmove(buffer_, buffer_ + start_, filled_ - start_);
-    filled_ -= start_;
-    start_ = 0;
+// The first newline of the block at or after byte `from`, from the block's
+// map of newlines; nullptr when there is none.
+const char* nextNewline(const ReadAhead::Block& block, size_t from) {
+  size_t word = from / 64;
+  const size_t words = (block.size + 63) / 64;
+  uint64_t bits = block.newlines[word] & (~uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++word == words) return nullptr;
+    bits = block.newlines[word];
   }
-  if (capacity_ - filled_ < kBlockSize / 2 && !grow()) throw std::bad_alloc();
+  return block.data + word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+}
+
+}  // namespace
+
+LineReader::LineReader(int fd, Writer* flushBeforeRead)
+    : fd_(fd), flush_(flushBeforeRead), ownBlock_(new char[kBlockSize]) {}
+
+LineReader::~LineReader() {
+  // The thread is stopped before the blocks it reads into go away.
+  ahead_.reset();
+  std::free(line_);
+}
+
+void LineReader::appendToLine(const char* data, size_t size) {
+  if (lineCapacity_ - lineSize_ < size) {
+    // A quarter more each time: with pages moved rather than copied, small
+    // steps cost little and leave little unused room.
+    size_t grown = std::max(lineCapacity_ + std::max(lineCapacity_ / 4, kBlockSize), lineSize_ + size);
+    char* bigger = static_cast<char*>(std::realloc(line_, grown));
+    if (bigger == nullptr) throw std::bad_alloc();
+    line_ = bigger;
+    lineCapacity_ = grown;
+  }
+  std::memcpy(line_ + lineSize_, data, size);
+  lineSize_ += size;
+}
+
+void LineReader::startReadingAhead() {
+  try {
+    ahead_ = std::make_unique<ReadAhead>(fd_, kBlockSize, kReadAheadBlocks);
+  } catch (const std::system_error&) {
+    // No thread to be had: the input is read here, as before.
+  } catch (const std::bad_alloc&) {
+    // Nor room for its blocks.
+  }
+}
+
+bool LineReader::readDirectly() {
   if (flush_ != nullptr) flush_->flush();
-  // At most one block per read, so that the room the buffer has grown by
-  // is touched only as the line fills it.
-  const size_t room = std::min(capacity_ - filled_, kBlockSize);
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_ + filled_, room);
+    ssize_t n = ::read(fd_, ownBlock_.get(), kBlockSize);
     if (n > 0) {
-      filled_ += static_cast<size_t>(n);
+      block_ = ReadAhead::Block{ownBlock_.get(), static_cast<size_t>(n), nullptr, 0};
+      if (static_cast<size_t>(n) >= kBulkRead) startReadingAhead();
       return true;
     }
-    if (n == 0) {
-      eof_ = true;
-      return false;
-    }
+    if (n == 0) return false;
     if (errno == EINTR) continue;
     error_ = errno;
-    eof_ = true;
     return false;
   }
 }
 
+bool LineReader::nextBlock() {
+  if (holdingAheadBlock_) {
+    ahead_->giveBack(block_);
+    holdingAheadBlock_ = false;
+  }
+  pos_ = 0;
+  if (ahead_ == nullptr) return readDirectly();
+  if (ahead_->take(block_, flush_)) {
+    holdingAheadBlock_ = true;
+    return true;
+  }
+  error_ = ahead_->error();
+  return false;
+}
+
 bool LineReader::next(const char*& begin, const char*& end) {
-  for (;;) {
-    const char* base = buffer_;
-    size_t from = start_ + scanned_;
-    if (from < filled_) {
-      const void* nl = std::memchr(base + from, '\n', filled_ - from);
+  if (lineHandedOut_) {
+    lineSize_ = 0;
+    lineHandedOut_ = false;
+  }
+  while (!ended_) {
+    if (pos_ < block_.size) {
+      const char* from = block_.data + pos_;
+      const size_t left = block_.size - pos_;
+      const char* nl = block_.newlines != nullptr ? nextNewline(block_, pos_)
+                                                  : static_cast<const char*>(std::memchr(from, '\n', left));
       if (nl != nullptr) {
-        begin = base + start_;
-        end = static_cast<const char*>(nl) + 1;
-        start_ = static_cast<size_t>(end - base);
-        scanned_ = 0;
-        return true;
+        const char* after = nl + 1;
+        pos_ += static_cast<size_t>(after - from);
+        if (lineSize_ == 0) {
+          begin = from;
+          end = after;
+          return true;
+        }
+        appendToLine(from, static_cast<size_t>(after - from));
+        break;
       }
-      scanned_ = filled_ - start_;
+      // The line goes on in the next block.
+      appendToLine(from, left);
+      pos_ = block_.size;
     }
-    if (eof_ || !fill()) {
-      if (error_ != 0 || start_ == filled_) return false;
-      // The last line has no newline.
-      begin = buffer_ + start_;
-      end = buffer_ + filled_;
-      start_ = filled_;
-      scanned_ = 0;
-      return true;
+    if (!nextBlock()) {
+      ended_ = true;
+      block_ = ReadAhead::Block{};
+      // After a read error an unfinished last line is dropped rather than
+      // laid out as if the input had ended there.
+      if (error_ != 0 || lineSize_ == 0) return false;
     }
   }
+  if (ended_ && (error_ != 0 || lineSize_ == 0 || lineHandedOut_)) return false;
+  // A gathered line: one that spans blocks, or a last line without a newline.
+  begin = line_;
+  end = line_ + lineSize_;
+  lineHandedOut_ = true;
+  return true;
 }
 
 }  // namespace tagloom

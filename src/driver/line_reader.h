@@ -1,12 +1,15 @@
 // Reads a file descriptor in large blocks and hands out whole lines, each up
 // to and including its newline, however long they are. Output is flushed
-// before every read, so an interactive user sees each line once it is done.
-// Memory stays near the longest line: reads never ask for more than one
-// block, and the buffer grows in place where the allocator can.
+// before the reader waits for input, so an interactive user sees each line
+// once it is done. A line that lies within one block is handed out where it
+// was read; only a line that spans blocks is gathered in a buffer of its own,
+// so memory stays near the longest line.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
+#include "driver/read_ahead.h"
 #include "driver/writer.h"
 
 namespace tagloom {
@@ -14,6 +17,10 @@ namespace tagloom {
 class LineReader {
  public:
   static constexpr size_t kBlockSize = size_t{1} << 18;
+  // Blocks read ahead on a second thread, once the input turns out to be
+  // bulk: a first read of at least kBulkRead bytes.
+  static constexpr size_t kReadAheadBlocks = 4;
+  static constexpr size_t kBulkRead = size_t{1} << 16;
 
   // `flushBeforeRead` may be null.
   LineReader(int fd, Writer* flushBeforeRead);
@@ -29,20 +36,30 @@ class LineReader {
   int error() const { return error_; }
 
  private:
-  bool fill();
-  bool grow();
+  bool nextBlock();
+  bool readDirectly();
+  void startReadingAhead();
+  void appendToLine(const char* data, size_t size);
 
   int fd_;
   Writer* flush_;
-  // From malloc, so that realloc can grow it: for large blocks glibc moves
-  // the pages instead of copying them. Left uninitialised: only the bytes
-  // read become resident.
-  char* buffer_ = nullptr;
-  size_t capacity_ = 0;
-  size_t start_ = 0;     // first byte not yet handed out
-  size_t filled_ = 0;    // bytes of buffer_ holding input
-  size_t scanned_ = 0;   // bytes after start_ known to hold no newline
-  bool eof_ = false;
+
+  // The block being split: its own room for the first reads, then the
+  // blocks of the read-ahead thread.
+  std::unique_ptr<char[]> ownBlock_;
+  std::unique_ptr<ReadAhead> ahead_;
+  ReadAhead::Block block_;
+  bool holdingAheadBlock_ = false;
+  size_t pos_ = 0;  // first byte of the block not yet handed out
+
+  // A line that spans blocks, gathered. From malloc, so that realloc can
+  // grow it: for large blocks glibc moves the pages instead of copying them.
+  char* line_ = nullptr;
+  size_t lineCapacity_ = 0;
+  size_t lineSize_ = 0;
+  bool lineHandedOut_ = false;
+
+  bool ended_ = false;
   int error_ = 0;
 };
 

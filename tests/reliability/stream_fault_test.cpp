@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "driver/filter.h"
 #include "reliability/document_generator.h"
@@ -42,10 +43,11 @@ class FailingSink : public OutputSink {
   int error_;
 };
 
-// About a megabyte of generated pages: many read blocks, many output drains.
+// Some megabytes of generated pages: many read blocks, more than are read
+// ahead, and many output drains.
 std::string bigInput() {
   std::string input;
-  for (uint64_t i = 0; input.size() < (size_t{1} << 20); ++i) input += test::generateDocument(7, i) + "\n";
+  for (uint64_t i = 0; input.size() < (size_t{4} << 20); ++i) input += test::generateDocument(7, i) + "\n";
   return input;
 }
 
@@ -103,6 +105,34 @@ TEST(StreamFaults, ReadFailurePartWayKeepsTheLinesBeforeIt) {
   EXPECT_EQ(result.writeError, 0);
   // The unfinished last line is not passed on as if the input had ended there.
   EXPECT_EQ(output, formatString(kArgs, "<div>\n  one\n\t</div>\n"));
+}
+
+TEST(StreamFaults, ReadFailureAfterBulkInput) {
+  // The same fault after more input than is read ahead: every whole line
+  // read before it is laid out, the unfinished one is not.
+  const std::string input = bigInput() + "<p>unfinished";
+  int sv[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+  ASSERT_EQ(::write(sv[0], "x", 1), 1);
+  std::thread feeder([&] {
+    size_t done = 0;
+    while (done < input.size()) {
+      ssize_t n = ::write(sv[1], input.data() + done, input.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    close(sv[1]);
+  });
+  std::string output;
+  StringSink sink(output);
+  Writer writer(sink);
+  FormatterState state(writer);
+  applyArguments(state, kArgs);
+  StreamResult result = formatStream(state, sv[0]);
+  feeder.join();
+  close(sv[0]);
+  EXPECT_EQ(result.readError, ECONNRESET);
+  EXPECT_EQ(output, formatString(kArgs, input.substr(0, input.rfind('\n') + 1)));
 }
 
 TEST(StreamFaults, UnreadableInputIsReported) {

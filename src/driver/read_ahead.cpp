@@ -1,0 +1,172 @@
+// Reading ahead on a thread; see read_ahead.h.
+#include "driver/read_ahead.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <system_error>
+
+namespace tagloom {
+
+namespace {
+
+// Sets bit i of `bits` where data[i] is a newline, for i < size, and clears
+// the rest of the last word.
+void markNewlines(const char* data, size_t size, uint64_t* bits) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i newline = _mm_set1_epi8('\n');
+  for (; size - i >= 64; i += 64) {
+    uint64_t word = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * k));
+      word |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline))))
+              << (16 * k);
+    }
+    bits[i / 64] = word;
+  }
+#endif
+  for (; i < size; i += 64) {
+    uint64_t word = 0;
+    const size_t n = size - i < 64 ? size - i : 64;
+    for (size_t k = 0; k < n; ++k) {
+      if (data[i + k] == '\n') word |= uint64_t{1} << k;
+    }
+    bits[i / 64] = word;
+  }
+}
+
+bool isRegularFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+ReadAhead::ReadAhead(int fd, size_t blockSize, size_t blockCount)
+    : fd_(fd),
+      blockSize_(blockSize),
+      storage_(new char[blockSize * blockCount]),
+      newlineStorage_(new uint64_t[(blockSize + 63) / 64 * blockCount]),
+      ready_(blockCount) {
+  free_.reserve(blockCount);
+  for (size_t slot = blockCount; slot-- > 0;) free_.push_back(slot);
+  if (!isRegularFile(fd) && ::pipe2(wake_, O_CLOEXEC) != 0) {
+    throw std::system_error(errno, std::generic_category(), "pipe");
+  }
+  try {
+    thread_ = std::thread([this] { run(); });
+  } catch (...) {
+    if (wake_[0] >= 0) {
+      ::close(wake_[0]);
+      ::close(wake_[1]);
+    }
+    throw;
+  }
+}
+
+ReadAhead::~ReadAhead() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (wake_[1] >= 0) {
+    const char byte = 0;
+    // The pipe is new and empty: one byte always fits.
+    [[maybe_unused]] ssize_t n = ::write(wake_[1], &byte, 1);
+  }
+  thread_.join();
+  if (wake_[0] >= 0) {
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+  }
+}
+
+// Whether the input has something to read (or has ended or failed, which the
+// read then tells); false when the thread is to stop instead.
+bool ReadAhead::waitForInput() {
+  if (wake_[0] < 0) return true;
+  for (;;) {
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    int n = ::poll(fds, 2, -1);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return true;  // let the read report what is wrong
+    }
+    if (fds[1].revents != 0) return false;
+    if (fds[0].revents != 0) return true;
+  }
+}
+
+void ReadAhead::finish(int error) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = true;
+    error_ = error;
+  }
+  changed_.notify_all();
+}
+
+void ReadAhead::run() {
+  for (;;) {
+    size_t slot = 0;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
+      if (stopping_) return;
+      slot = free_.back();
+      free_.pop_back();
+    }
+    if (!waitForInput()) return;
+    char* room = storage_.get() + slot * blockSize_;
+    uint64_t* newlines = newlineStorage_.get() + slot * ((blockSize_ + 63) / 64);
+    ssize_t n;
+    do {
+      n = ::read(fd_, room, blockSize_);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      finish(n < 0 ? errno : 0);
+      return;
+    }
+    markNewlines(room, static_cast<size_t>(n), newlines);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ready_[(readyHead_ + readyCount_) % ready_.size()] = Block{room, static_cast<size_t>(n), newlines, slot};
+      ++readyCount_;
+    }
+    changed_.notify_all();
+  }
+}
+
+bool ReadAhead::take(Block& block, Writer* flushBeforeWait) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (readyCount_ == 0 && !ended_ && flushBeforeWait != nullptr) {
+    lock.unlock();
+    flushBeforeWait->flush();
+    lock.lock();
+  }
+  changed_.wait(lock, [this] { return readyCount_ > 0 || ended_; });
+  if (readyCount_ == 0) return false;
+  block = ready_[readyHead_];
+  readyHead_ = (readyHead_ + 1) % ready_.size();
+  --readyCount_;
+  return true;
+}
+
+void ReadAhead::giveBack(const Block& block) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(block.slot);
+  }
+  changed_.notify_all();
+}
+
+}  // namespace tagloom

@@ -1,0 +1,78 @@
+// Reads a file descriptor on a thread of its own, a few blocks ahead of the
+// formatter, so that the copy out of the kernel runs on the second core while
+// the lines already read are laid out. Blocks come back in input order.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "driver/writer.h"
+
+namespace tagloom {
+
+class ReadAhead {
+ public:
+  struct Block {
+    const char* data = nullptr;
+    size_t size = 0;
+    // Where the newlines of the block are, bit i of word i / 64 for byte i;
+    // found by the reading thread, so the formatter need not look for them.
+    // Null when the block comes from elsewhere.
+    const uint64_t* newlines = nullptr;
+    size_t slot = 0;
+  };
+
+  // Starts the reading thread. Throws std::system_error when no thread or
+  // no wake-up pipe can be had; the caller then reads as before.
+  ReadAhead(int fd, size_t blockSize, size_t blockCount);
+  // Stops the thread, even one waiting for input that may never come.
+  ~ReadAhead();
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // The next block of input. When none is ready yet, `flushBeforeWait` (may
+  // be null) is flushed first, so that everything done so far is out before
+  // the program waits. Returns false at the end of input or after a read
+  // error (see error()); every block taken before stays valid until given back.
+  bool take(Block& block, Writer* flushBeforeWait);
+  // Hands a block's room back for reading.
+  void giveBack(const Block& block);
+
+  // errno of a failed read, 0 when the input simply ended. Valid once take()
+  // has returned false.
+  int error() const { return error_; }
+
+ private:
+  void run();
+  bool waitForInput();
+  void finish(int error);
+
+  int fd_;
+  size_t blockSize_;
+  std::unique_ptr<char[]> storage_;
+  std::unique_ptr<uint64_t[]> newlineStorage_;
+  // A pipe whose other end is written to stop a thread that waits for
+  // input; not needed for a regular file, whose reads never wait for long.
+  int wake_[2] = {-1, -1};
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<size_t> free_;       // slots ready to be read into
+  // Filled blocks in input order: a ring of readyCount_ entries from
+  // readyHead_. No more blocks than slots are ever in it.
+  std::vector<Block> ready_;
+  size_t readyHead_ = 0;
+  size_t readyCount_ = 0;
+  bool ended_ = false;             // the thread has read its last block
+  bool stopping_ = false;
+  int error_ = 0;
+
+  std::thread thread_;
+};
+
+}  // namespace tagloom
