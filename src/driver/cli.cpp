@@ -71,7 +71,8 @@ int filterFiles(FileMode mode, const CommandLine& line) {
 
 int filterStandardInput(const Arguments& arguments) {
   FdSink sink(STDOUT_FILENO);
-  Writer out(sink);
+  // Large pieces: every write to the output costs a system call.
+  Writer out(sink, size_t{1} << 18);
   FormatterState state(out);
   applyArguments(state, arguments);
   StreamResult result = formatStream(state, STDIN_FILENO);

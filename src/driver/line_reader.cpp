@@ -12,23 +12,6 @@
 
 namespace tagloom {
 
-namespace {
-
-// The first newline of the block at or after byte `from`, from the block's
-// map of newlines; nullptr when there is none.
-const char* nextNewline(const ReadAhead::Block& block, size_t from) {
-  size_t word = from / 64;
-  const size_t words = (block.size + 63) / 64;
-  uint64_t bits = block.newlines[word] & (~uint64_t{0} << (from % 64));
-  while (bits == 0) {
-    if (++word == words) return nullptr;
-    bits = block.newlines[word];
-  }
-  return block.data + word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
-}
-
-}  // namespace
-
 LineReader::LineReader(int fd, Writer* flushBeforeRead)
     : fd_(fd), flush_(flushBeforeRead), ownBlock_(new char[kBlockSize]) {}
 
@@ -78,22 +61,34 @@ bool LineReader::readDirectly() {
   }
 }
 
+void LineReader::seekNewlines(size_t from) {
+  newlineWords_ = block_.newlines != nullptr ? (block_.size + 63) / 64 : 0;
+  newlineWord_ = from / 64;
+  newlineBits_ = 0;
+  if (block_.newlines != nullptr && from < block_.size) {
+    newlineBits_ = block_.newlines[newlineWord_] & (~uint64_t{0} << (from % 64));
+  }
+}
+
 bool LineReader::nextBlock() {
   if (holdingAheadBlock_) {
     ahead_->giveBack(block_);
     holdingAheadBlock_ = false;
   }
   pos_ = 0;
+  newlineWords_ = 0;
+  newlineBits_ = 0;
   if (ahead_ == nullptr) return readDirectly();
   if (ahead_->take(block_, flush_)) {
     holdingAheadBlock_ = true;
+    seekNewlines(0);
     return true;
   }
   error_ = ahead_->error();
   return false;
 }
 
-bool LineReader::next(const char*& begin, const char*& end) {
+bool LineReader::nextSlow(const char*& begin, const char*& end) {
   if (lineHandedOut_) {
     lineSize_ = 0;
     lineHandedOut_ = false;
@@ -102,8 +97,20 @@ bool LineReader::next(const char*& begin, const char*& end) {
     if (pos_ < block_.size) {
       const char* from = block_.data + pos_;
       const size_t left = block_.size - pos_;
-      const char* nl = block_.newlines != nullptr ? nextNewline(block_, pos_)
-                                                  : static_cast<const char*>(std::memchr(from, '\n', left));
+      const char* nl = nullptr;
+      if (block_.newlines != nullptr) {
+        // The common case: the next newline from the block's map, a word
+        // at a time.
+        while (newlineBits_ == 0 && newlineWord_ + 1 < newlineWords_) {
+          newlineBits_ = block_.newlines[++newlineWord_];
+        }
+        if (newlineBits_ != 0) {
+          nl = block_.data + newlineWord_ * 64 + static_cast<size_t>(__builtin_ctzll(newlineBits_));
+          newlineBits_ &= newlineBits_ - 1;
+        }
+      } else {
+        nl = static_cast<const char*>(std::memchr(from, '\n', left));
+      }
       if (nl != nullptr) {
         const char* after = nl + 1;
         pos_ += static_cast<size_t>(after - from);
@@ -122,6 +129,7 @@ bool LineReader::next(const char*& begin, const char*& end) {
     if (!nextBlock()) {
       ended_ = true;
       block_ = ReadAhead::Block{};
+      seekNewlines(0);
       // After a read error an unfinished last line is dropped rather than
       // laid out as if the input had ended there.
       if (error_ != 0 || lineSize_ == 0) return false;

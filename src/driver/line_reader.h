@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "driver/read_ahead.h"
@@ -30,13 +31,33 @@ class LineReader {
 
   // The next line as [begin, end), valid until the next call. Returns false at
   // the end of input or on a read error (see error()).
-  bool next(const char*& begin, const char*& end);
+  bool next(const char*& begin, const char*& end) {
+    // The common case inline: a line that ends in the block being split,
+    // found in the block's map of newlines.
+    if (lineSize_ == 0 && !lineHandedOut_) {
+      while (newlineBits_ == 0 && newlineWord_ + 1 < newlineWords_) {
+        newlineBits_ = block_.newlines[++newlineWord_];
+      }
+      if (newlineBits_ != 0) {
+        const char* nl =
+            block_.data + newlineWord_ * 64 + static_cast<size_t>(__builtin_ctzll(newlineBits_));
+        newlineBits_ &= newlineBits_ - 1;
+        begin = block_.data + pos_;
+        end = nl + 1;
+        pos_ = static_cast<size_t>(end - block_.data);
+        return true;
+      }
+    }
+    return nextSlow(begin, end);
+  }
 
   // errno of a failed read, 0 when the input simply ended.
   int error() const { return error_; }
 
  private:
+  bool nextSlow(const char*& begin, const char*& end);
   bool nextBlock();
+  void seekNewlines(size_t from);
   bool readDirectly();
   void startReadingAhead();
   void appendToLine(const char* data, size_t size);
@@ -51,6 +72,11 @@ class LineReader {
   ReadAhead::Block block_;
   bool holdingAheadBlock_ = false;
   size_t pos_ = 0;  // first byte of the block not yet handed out
+  // With a map of the block's newlines: the word of it that holds pos_, and
+  // that word's bits of the newlines at or after pos_.
+  size_t newlineWords_ = 0;  // words in the map; 0 without one
+  size_t newlineWord_ = 0;
+  uint64_t newlineBits_ = 0;
 
   // A line that spans blocks, gathered. From malloc, so that realloc can
   // grow it: for large blocks glibc moves the pages instead of copying them.
