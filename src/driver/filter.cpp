@@ -2,27 +2,34 @@
 #include "driver/filter.h"
 
 #include <cstring>
+#include <vector>
 
 #include "driver/line_reader.h"
 #include "driver/process_line.h"
 
 namespace tagloom {
 
-void formatLine(FormatterState& state, const char* begin, const char* end) {
+void formatLine(FormatterState& state, const char* begin, const char* end, const ByteMaps& maps) {
   if (state.firstLine) {
     state.baseIndent =
         measureBaseIndent(std::string_view(begin, static_cast<size_t>(end - begin)), state.markupUnit);
   }
-  processLine(state, begin, end);
+  processLine(state, begin, end, maps);
 }
 
 void formatText(FormatterState& state, std::string_view input) {
+  // The whole input is mapped at once, as the reader maps its blocks, so
+  // that a run in memory takes the same paths as one over a stream.
   const char* p = input.data();
   const char* end = p + input.size();
+  const size_t words = mapWords(input.size());
+  std::vector<uint64_t> storage(3 * words);
+  markBytes(p, input.size(), storage.data(), storage.data() + words, storage.data() + 2 * words);
+  const ByteMaps maps{p, storage.data(), storage.data() + words, storage.data() + 2 * words};
   while (p < end) {
-    const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-    const char* lineEnd = nl != nullptr ? static_cast<const char*>(nl) + 1 : end;
-    formatLine(state, p, lineEnd);
+    const char* nl = findMarked(maps.base, maps.newline, p, end);
+    const char* lineEnd = nl != nullptr ? nl + 1 : end;
+    formatLine(state, p, lineEnd, maps);
     p = lineEnd;
   }
 }
@@ -44,7 +51,7 @@ StreamResult formatStream(FormatterState& state, int fd) {
   const char* begin = nullptr;
   const char* end = nullptr;
   while (!state.out.failed() && reader.next(begin, end)) {
-    formatLine(state, begin, end);
+    formatLine(state, begin, end, reader.lineMaps());
   }
   result.readError = reader.error();
   if (!state.out.flush()) result.writeError = state.out.error();

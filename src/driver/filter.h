@@ -11,7 +11,9 @@
 namespace tagloom {
 
 // Lays out one whole input line; the first line also sets baseIndent.
-void formatLine(FormatterState& state, const char* begin, const char* end);
+// `maps`, when given, map the bytes of a stretch that holds the line.
+void formatLine(FormatterState& state, const char* begin, const char* end,
+                const ByteMaps& maps = ByteMaps{});
 
 // Lays out every line of `input` through state.out (not flushed).
 void formatText(FormatterState& state, std::string_view input);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "driver/byte_maps.h"
 #include "driver/tag_list_index.h"
 #include "driver/writer.h"
 #include "markup/markup_cache.h"
@@ -90,6 +91,8 @@ struct FormatterState {
   const char* lineStart = nullptr;
   const char* lineEnd = nullptr;
   const char* rawEnd = nullptr;
+  // Where the line's "<" and ">" are, when the reader has mapped its bytes.
+  ByteMaps lineMaps;
 
   // Per-line search memory of the scanners, so that no search re-reads the
   // rest of a long line for every segment or token. Reset for every line.

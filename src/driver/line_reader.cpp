@@ -50,7 +50,7 @@ bool LineReader::readDirectly() {
   for (;;) {
     ssize_t n = ::read(fd_, ownBlock_.get(), kBlockSize);
     if (n > 0) {
-      block_ = ReadAhead::Block{ownBlock_.get(), static_cast<size_t>(n), nullptr, 0};
+      block_ = ReadAhead::Block{ownBlock_.get(), static_cast<size_t>(n), ByteMaps{}, 0};
       if (static_cast<size_t>(n) >= kBulkRead) startReadingAhead();
       return true;
     }
@@ -62,11 +62,11 @@ bool LineReader::readDirectly() {
 }
 
 void LineReader::seekNewlines(size_t from) {
-  newlineWords_ = block_.newlines != nullptr ? (block_.size + 63) / 64 : 0;
+  newlineWords_ = block_.maps.newline != nullptr ? mapWords(block_.size) : 0;
   newlineWord_ = from / 64;
   newlineBits_ = 0;
-  if (block_.newlines != nullptr && from < block_.size) {
-    newlineBits_ = block_.newlines[newlineWord_] & (~uint64_t{0} << (from % 64));
+  if (block_.maps.newline != nullptr && from < block_.size) {
+    newlineBits_ = block_.maps.newline[newlineWord_] & (~uint64_t{0} << (from % 64));
   }
 }
 
@@ -98,11 +98,11 @@ bool LineReader::nextSlow(const char*& begin, const char*& end) {
       const char* from = block_.data + pos_;
       const size_t left = block_.size - pos_;
       const char* nl = nullptr;
-      if (block_.newlines != nullptr) {
+      if (block_.maps.newline != nullptr) {
         // The common case: the next newline from the block's map, a word
         // at a time.
         while (newlineBits_ == 0 && newlineWord_ + 1 < newlineWords_) {
-          newlineBits_ = block_.newlines[++newlineWord_];
+          newlineBits_ = block_.maps.newline[++newlineWord_];
         }
         if (newlineBits_ != 0) {
           nl = block_.data + newlineWord_ * 64 + static_cast<size_t>(__builtin_ctzll(newlineBits_));
@@ -117,6 +117,7 @@ bool LineReader::nextSlow(const char*& begin, const char*& end) {
         if (lineSize_ == 0) {
           begin = from;
           end = after;
+          lineMaps_ = &block_.maps;
           return true;
         }
         appendToLine(from, static_cast<size_t>(after - from));
@@ -137,6 +138,7 @@ bool LineReader::nextSlow(const char*& begin, const char*& end) {
   }
   if (ended_ && (error_ != 0 || lineSize_ == 0 || lineHandedOut_)) return false;
   // A gathered line: one that spans blocks, or a last line without a newline.
+  lineMaps_ = &kNoMaps;
   begin = line_;
   end = line_ + lineSize_;
   lineHandedOut_ = true;

@@ -36,7 +36,7 @@ class LineReader {
     // found in the block's map of newlines.
     if (lineSize_ == 0 && !lineHandedOut_) {
       while (newlineBits_ == 0 && newlineWord_ + 1 < newlineWords_) {
-        newlineBits_ = block_.newlines[++newlineWord_];
+        newlineBits_ = block_.maps.newline[++newlineWord_];
       }
       if (newlineBits_ != 0) {
         const char* nl =
@@ -45,11 +45,16 @@ class LineReader {
         begin = block_.data + pos_;
         end = nl + 1;
         pos_ = static_cast<size_t>(end - block_.data);
+        lineMaps_ = &block_.maps;
         return true;
       }
     }
     return nextSlow(begin, end);
   }
+
+  // The maps of the bytes of the line last handed out; empty when it has
+  // none (a line gathered from several blocks, or read without a map).
+  const ByteMaps& lineMaps() const { return *lineMaps_; }
 
   // errno of a failed read, 0 when the input simply ended.
   int error() const { return error_; }
@@ -84,6 +89,9 @@ class LineReader {
   size_t lineCapacity_ = 0;
   size_t lineSize_ = 0;
   bool lineHandedOut_ = false;
+
+  const ByteMaps kNoMaps{};
+  const ByteMaps* lineMaps_ = &kNoMaps;
 
   bool ended_ = false;
   int error_ = 0;

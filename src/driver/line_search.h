@@ -3,8 +3,11 @@
 // only move forward, each marker's bytes are searched once per line.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "driver/byte_maps.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,11 +68,18 @@ class MarkerCache {
   void reset() { valid_ = false; }
 
   const char* find(const char* pos, const char* end, std::string_view marker) {
+    return find(pos, end, marker, nullptr, nullptr);
+  }
+
+  // The same for a one-byte marker, from the line's map of that byte when
+  // `map` is set (see ByteMaps).
+  const char* find(const char* pos, const char* end, std::string_view marker, const char* base,
+                   const uint64_t* map) {
     if (valid_ && pos >= from_ && (found_ == nullptr || pos <= found_)) {
       return found_;
     }
     from_ = pos;
-    found_ = findIn(pos, end, marker);
+    found_ = map != nullptr ? findMarked(base, map, pos, end) : findIn(pos, end, marker);
     valid_ = true;
     return found_;
   }

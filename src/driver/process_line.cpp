@@ -8,8 +8,9 @@
 
 namespace tagloom {
 
-void processLine(FormatterState& state, const char* begin, const char* end) {
+void processLine(FormatterState& state, const char* begin, const char* end, const ByteMaps& maps) {
   state.lineStart = begin;
+  state.lineMaps = maps;
   state.lineEnd = end;
   state.rawEnd = end;
   state.markupCache.reset();

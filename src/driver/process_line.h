@@ -7,6 +7,7 @@
 namespace tagloom {
 
 // [begin, end) is one whole input line, its newline included when it has one.
-void processLine(FormatterState& state, const char* begin, const char* end);
+void processLine(FormatterState& state, const char* begin, const char* end,
+                 const ByteMaps& maps = ByteMaps{});
 
 }  // namespace tagloom

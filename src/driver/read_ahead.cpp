@@ -7,41 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <system_error>
 
 namespace tagloom {
 
 namespace {
-
-// Sets bit i of `bits` where data[i] is a newline, for i < size, and clears
-// the rest of the last word.
-void markNewlines(const char* data, size_t size, uint64_t* bits) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i newline = _mm_set1_epi8('\n');
-  for (; size - i >= 64; i += 64) {
-    uint64_t word = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * k));
-      word |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline))))
-              << (16 * k);
-    }
-    bits[i / 64] = word;
-  }
-#endif
-  for (; i < size; i += 64) {
-    uint64_t word = 0;
-    const size_t n = size - i < 64 ? size - i : 64;
-    for (size_t k = 0; k < n; ++k) {
-      if (data[i + k] == '\n') word |= uint64_t{1} << k;
-    }
-    bits[i / 64] = word;
-  }
-}
 
 bool isRegularFile(int fd) {
   struct stat info {};
@@ -54,7 +24,7 @@ ReadAhead::ReadAhead(int fd, size_t blockSize, size_t blockCount)
     : fd_(fd),
       blockSize_(blockSize),
       storage_(new char[blockSize * blockCount]),
-      newlineStorage_(new uint64_t[(blockSize + 63) / 64 * blockCount]),
+      mapStorage_(new uint64_t[3 * mapWords(blockSize) * blockCount]),
       ready_(blockCount) {
   free_.reserve(blockCount);
   for (size_t slot = blockCount; slot-- > 0;) free_.push_back(slot);
@@ -127,7 +97,8 @@ void ReadAhead::run() {
     }
     if (!waitForInput()) return;
     char* room = storage_.get() + slot * blockSize_;
-    uint64_t* newlines = newlineStorage_.get() + slot * ((blockSize_ + 63) / 64);
+    const size_t words = mapWords(blockSize_);
+    uint64_t* maps = mapStorage_.get() + 3 * words * slot;
     ssize_t n;
     do {
       n = ::read(fd_, room, blockSize_);
@@ -136,10 +107,11 @@ void ReadAhead::run() {
       finish(n < 0 ? errno : 0);
       return;
     }
-    markNewlines(room, static_cast<size_t>(n), newlines);
+    markBytes(room, static_cast<size_t>(n), maps, maps + words, maps + 2 * words);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      ready_[(readyHead_ + readyCount_) % ready_.size()] = Block{room, static_cast<size_t>(n), newlines, slot};
+      ready_[(readyHead_ + readyCount_) % ready_.size()] =
+          Block{room, static_cast<size_t>(n), ByteMaps{room, maps, maps + words, maps + 2 * words}, slot};
       ++readyCount_;
     }
     changed_.notify_all();

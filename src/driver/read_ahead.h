@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "driver/byte_maps.h"
 #include "driver/writer.h"
 
 namespace tagloom {
@@ -20,10 +21,9 @@ class ReadAhead {
   struct Block {
     const char* data = nullptr;
     size_t size = 0;
-    // Where the newlines of the block are, bit i of word i / 64 for byte i;
-    // found by the reading thread, so the formatter need not look for them.
-    // Null when the block comes from elsewhere.
-    const uint64_t* newlines = nullptr;
+    // Made by the reading thread, so the formatter need not look for line
+    // ends and markers itself. Empty when the block comes from elsewhere.
+    ByteMaps maps;
     size_t slot = 0;
   };
 
@@ -55,7 +55,7 @@ class ReadAhead {
   int fd_;
   size_t blockSize_;
   std::unique_ptr<char[]> storage_;
-  std::unique_ptr<uint64_t[]> newlineStorage_;
+  std::unique_ptr<uint64_t[]> mapStorage_;  // three maps per slot
   // A pipe whose other end is written to stop a thread that waits for
   // input; not needed for a regular file, whose reads never wait for long.
   int wake_[2] = {-1, -1};

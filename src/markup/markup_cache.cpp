@@ -42,12 +42,12 @@ bool closerAt(const char* x, const char* end, std::string_view name) {
   return *x == '<' && x + 1 < end && x[1] == '/' && matchesAt(x + 2, end, name);
 }
 
-const char* nextLess(const char* from, const char* end) {
+const char* nextLessByte(const char* from, const char* end) {
   return findByte(from, end, '<');
 }
 
 const char* nextOpener(const char* from, const char* end, std::string_view name) {
-  for (const char* x = nextLess(from, end); x != nullptr; x = nextLess(x + 1, end)) {
+  for (const char* x = nextLessByte(from, end); x != nullptr; x = nextLessByte(x + 1, end)) {
     if (openerAt(x, end, name)) return x;
   }
   return nullptr;
@@ -55,7 +55,7 @@ const char* nextOpener(const char* from, const char* end, std::string_view name)
 
 const char* nextCloser(const char* from, const char* end, std::string_view name) {
   if (isServerName(name)) return findIn(from, end, "?>");
-  for (const char* x = nextLess(from, end); x != nullptr; x = nextLess(x + 1, end)) {
+  for (const char* x = nextLessByte(from, end); x != nullptr; x = nextLessByte(x + 1, end)) {
     if (closerAt(x, end, name)) return x;
   }
   return nullptr;
@@ -111,8 +111,11 @@ const char* CloserIndex::findPlain(const char* p, const char* end, std::string_v
   return closer;
 }
 
-const char* CloserIndex::findNear(const char* p, const char* end, std::string_view name) {
+const char* CloserIndex::findNear(const char* p, const char* end, std::string_view name,
+                                  const ByteMaps& maps) {
   if (isServerName(name)) return findPlain(p, end, name);
+  mapBase_ = maps.base;
+  lessMap_ = maps.less;
   // Walking the "<" in order with the balance of openers minus closers met
   // so far: the closer wanted is the first one met while the balance is 0 or
   // less. At one position the closer counts before the opener, since an
@@ -136,12 +139,15 @@ const char* CloserIndex::findNear(const char* p, const char* end, std::string_vi
   return nullptr;
 }
 
-const char* CloserIndex::find(const char* p, const char* end, std::string_view name) {
+const char* CloserIndex::find(const char* p, const char* end, std::string_view name,
+                              const ByteMaps& maps) {
   if (p >= end) return nullptr;
   size_t length = static_cast<size_t>(end - p);
   // Offsets are 32-bit; a rest of 4 GiB or more is searched directly.
   if (length >= kNone) return findPlain(p, end, name);
-  if (length <= plainLimit) return findNear(p, end, name);
+  if (length <= plainLimit) return findNear(p, end, name, maps);
+  mapBase_ = maps.base;
+  lessMap_ = maps.less;
 
   NameTable& table = tableFor(p, end, name);
   auto offset = static_cast<uint32_t>(p - table.base);

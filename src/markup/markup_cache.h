@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/byte_maps.h"
 #include "driver/line_search.h"
 
 namespace tagloom {
@@ -31,12 +32,15 @@ class CloserIndex {
     question_.reset();
   }
 
-  // The pairing closer for `name` in [p, end), or nullptr.
-  const char* find(const char* p, const char* end, std::string_view name);
+  // The pairing closer for `name` in [p, end), or nullptr. `maps`, when
+  // set, map the bytes of [p, end); the "<" are then taken from them.
+  const char* find(const char* p, const char* end, std::string_view name,
+                   const ByteMaps& maps = ByteMaps{});
 
   // The same answer by one walk over the "<" of [p, end) that stops at the
   // closer; the server marks are counted only when a "?" lies before it.
-  const char* findNear(const char* p, const char* end, std::string_view name);
+  const char* findNear(const char* p, const char* end, std::string_view name,
+                       const ByteMaps& maps = ByteMaps{});
 
   // The same answer by plain searches over [p, end); the reference of the
   // others, and the way for rests too long for 32-bit offsets.
@@ -56,8 +60,17 @@ class CloserIndex {
   void build(NameTable& table, const char* p, const char* end);
   void collectFromIndex(const char* p, const char* end, std::string_view name);
   void buildLessIndex(const char* p, const char* end);
+  // The first "<" in [from, end), from the maps of the current query when
+  // it has them.
+  const char* nextLess(const char* from, const char* end) const {
+    return lessMap_ != nullptr ? findMarked(mapBase_, lessMap_, from, end) : findByte(from, end, '<');
+  }
   void buildServerMarks(const char* p, const char* end);
   bool serverMarksBalance(const char* p, const char* closer, const char* end);
+
+  // The "<" map of the current query, or null.
+  const char* mapBase_ = nullptr;
+  const uint64_t* lessMap_ = nullptr;
 
   std::vector<NameTable> tables_;
   size_t used_ = 0;

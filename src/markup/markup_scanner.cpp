@@ -29,7 +29,8 @@ bool startsWith(const char* p, const char* end, std::string_view text) {
 
 // Through the first ">" at or after `from`, or to the end of the line.
 const char* throughNextGt(FormatterState& state, const char* from) {
-  const char* gt = state.markupCache.gt.find(from, state.lineEnd, ">");
+  const char* gt =
+      state.markupCache.gt.find(from, state.lineEnd, ">", state.lineMaps.base, state.lineMaps.greater);
   return gt != nullptr ? gt + 1 : state.lineEnd;
 }
 
@@ -72,8 +73,9 @@ const char* scanOpener(FormatterState& state, const char* after, std::string_vie
 const char* scanText(FormatterState& state, const char* rest, MarkupSegment& segment) {
   MarkupCache& cache = state.markupCache;
   const char* end = state.lineEnd;
-  const char* lt = cache.lt.find(rest + 1, end, "<");
-  const char* gt = cache.gt.find(rest + 1, end, ">");
+  const ByteMaps& maps = state.lineMaps;
+  const char* lt = cache.lt.find(rest + 1, end, "<", maps.base, maps.less);
+  const char* gt = cache.gt.find(rest + 1, end, ">", maps.base, maps.greater);
   segment.end = (lt != nullptr && gt != nullptr) ? std::min(lt, gt) : end;
   state.markupState = MS_READY;
   return segment.end;
@@ -220,7 +222,7 @@ bool readTagName(FormatterState& state, const char* p, std::string_view& name) {
 }
 
 const char* findCloser(FormatterState& state, const char* p, std::string_view name) {
-  return state.markupCache.closers.find(p, state.lineEnd, name);
+  return state.markupCache.closers.find(p, state.lineEnd, name, state.lineMaps);
 }
 
 const char* scanMarkupSegment(FormatterState& state, const char* rest, MarkupSegment& segment) {

@@ -29,6 +29,18 @@ std::string randomLine(std::mt19937& rng, size_t maxLength, const std::string& a
 
 const std::vector<std::string> kNames = {"", "b", "bb", "b/", "x", "--", "?", "b>"};
 
+// The byte maps of a line, as the reader makes them for the blocks it reads.
+struct LineMaps {
+  explicit LineMaps(const std::string& line)
+      : words(mapWords(line.size())), storage(3 * words + 1) {
+    markBytes(line.data(), line.size(), storage.data(), storage.data() + words, storage.data() + 2 * words);
+    maps = ByteMaps{line.data(), storage.data(), storage.data() + words, storage.data() + 2 * words};
+  }
+  size_t words;
+  std::vector<uint64_t> storage;
+  ByteMaps maps;
+};
+
 size_t offsetOf(const char* found, const char* begin) {
   return found == nullptr ? reference::npos : static_cast<size_t>(found - begin);
 }
@@ -38,12 +50,16 @@ TEST(FindCloserRandom, TablesWalksAndDirectSearchMatchTheReference) {
   CloserIndex index;
   CloserIndex walker;
   walker.plainLimit = SIZE_MAX;
+  CloserIndex mappedWalker;
+  mappedWalker.plainLimit = SIZE_MAX;
   for (int round = 0; round < 4000; ++round) {
     const std::string line = randomLine(rng, 40);
     const char* begin = line.data();
     const char* end = begin + line.size();
+    const LineMaps lineMaps(line);
     index.reset();
     walker.reset();
+    mappedWalker.reset();
     // Forward-moving queries for a few names in turn, as a line scan makes
     // them, and one that goes back, which the tables must also answer.
     std::uniform_int_distribution<size_t> step(0, 4);
@@ -60,6 +76,8 @@ TEST(FindCloserRandom, TablesWalksAndDirectSearchMatchTheReference) {
       ASSERT_EQ(gotDirect, expected) << "line [" << line << "] p=" << p << " name=" << name;
       ASSERT_EQ(offsetOf(walker.find(begin + p, end, name), begin), expected)
           << "walk: line [" << line << "] p=" << p << " name=" << name;
+      ASSERT_EQ(offsetOf(mappedWalker.find(begin + p, end, name, lineMaps.maps), begin), expected)
+          << "mapped walk: line [" << line << "] p=" << p << " name=" << name;
       if (p > 3) {
         const char* back = index.find(begin + p - 3, end, name);
         size_t gotBack = back == nullptr ? reference::npos : static_cast<size_t>(back - begin);
@@ -77,12 +95,14 @@ TEST(FindCloserRandom, TablesWalksAndDirectSearchMatchTheReference) {
 // server block takes over are skipped on both sides with the state reset,
 // since other formatters handle those.
 void compareDocument(std::mt19937& rng, size_t plainLimit, size_t maxLength = 30,
-                     const std::string& alphabet = kMarkupAlphabet) {
+                     const std::string& alphabet = kMarkupAlphabet, bool mapped = false) {
   test::ScannerFixture f;
   int32_t refState = MS_READY;
   for (int lineNo = 0; lineNo < 12; ++lineNo) {
     const std::string text = randomLine(rng, maxLength, alphabet);
     const char* rest = f.setLine(text);
+    const LineMaps lineMaps(f.line);
+    if (mapped) f.state.lineMaps = lineMaps.maps;
     f.state.markupCache.closers.plainLimit = plainLimit;
     const std::string trimmed(rest, f.state.lineEnd);
     const char* base = rest;
@@ -115,6 +135,7 @@ TEST(MarkupScannerRandom, MatchesTheReferenceAcrossLines) {
   for (int document = 0; document < 1500; ++document) {
     compareDocument(rng, 0);
     compareDocument(rng, 512);
+    compareDocument(rng, 512, 30, kMarkupAlphabet, true);
   }
 }
 
@@ -126,6 +147,8 @@ TEST(MarkupScannerRandom, MatchesTheReferenceOnLongerLines) {
     compareDocument(rng, 0, 120);
     compareDocument(rng, 0, 200, kSparseAlphabet);
     compareDocument(rng, SIZE_MAX, 200, kSparseAlphabet);
+    compareDocument(rng, 0, 200, kSparseAlphabet, true);
+    compareDocument(rng, SIZE_MAX, 200, kSparseAlphabet, true);
   }
 }
 
