@@ -12,21 +12,20 @@
 namespace tagloom {
 
 LineReader::LineReader(int fd, Writer* flushBeforeRead) : fd_(fd), flush_(flushBeforeRead) {
-  buffer_ = static_cast<char*>(std::malloc(kBlockSize));
-  if (buffer_ == nullptr) throw std::bad_alloc();
-  capacity_ = kBlockSize;
+  if (!storage_.reserve(kBlockSize, 0)) throw std::bad_alloc();
+  buffer_ = storage_.data();
+  capacity_ = storage_.capacity();
 }
 
-LineReader::~LineReader() { std::free(buffer_); }
+LineReader::~LineReader() = default;
 
 bool LineReader::grow() {
   // A quarter more each time: with pages moved rather than copied, small
   // steps cost little and leave little unused room.
   size_t grown = capacity_ + std::max(capacity_ / 4, kBlockSize);
-  char* bigger = static_cast<char*>(std::realloc(buffer_, grown));
-  if (bigger == nullptr) return false;
-  buffer_ = bigger;
-  capacity_ = grown;
+  if (!storage_.reserve(grown, filled_)) return false;
+  buffer_ = storage_.data();
+  capacity_ = storage_.capacity();
   return true;
 }
 

@@ -2,11 +2,12 @@
 // to and including its newline, however long they are. Output is flushed
 // before every read, so an interactive user sees each line once it is done.
 // Memory stays near the longest line: reads never ask for more than one
-// block, and the buffer grows in place where the allocator can.
+// block, and the buffer grows without copying where it can.
 #pragma once
 
 #include <cstddef>
 
+#include "driver/growing_buffer.h"
 #include "driver/writer.h"
 
 namespace tagloom {
@@ -34,9 +35,9 @@ class LineReader {
 
   int fd_;
   Writer* flush_;
-  // From malloc, so that realloc can grow it: for large blocks glibc moves
-  // the pages instead of copying them. Left uninitialised: only the bytes
-  // read become resident.
+  // Left uninitialised: only the bytes read become resident. buffer_ and
+  // capacity_ mirror storage_ after every growth.
+  GrowingBuffer storage_;
   char* buffer_ = nullptr;
   size_t capacity_ = 0;
   size_t start_ = 0;     // first byte not yet handed out
