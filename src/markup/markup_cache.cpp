@@ -81,14 +81,16 @@ bool serverMarksBalanceIn(const char* from, const char* limit, const char* end) 
 
 // Offsets from `base` of every occurrence of `marker` in [base, end),
 // overlapping ones included.
-void collect(std::vector<uint32_t>& into, const char* base, const char* end, std::string_view marker) {
+template <class Vector>
+void collect(Vector& into, const char* base, const char* end, std::string_view marker) {
   into.clear();
   for (const char* x = findIn(base, end, marker); x != nullptr; x = findIn(x + 1, end, marker)) {
     into.push_back(static_cast<uint32_t>(x - base));
   }
 }
 
-size_t countFrom(const std::vector<uint32_t>& sorted, uint32_t from, uint32_t to) {
+template <class Vector>
+size_t countFrom(const Vector& sorted, uint32_t from, uint32_t to) {
   auto first = std::lower_bound(sorted.begin(), sorted.end(), from);
   auto last = std::lower_bound(first, sorted.end(), to);
   return static_cast<size_t>(last - first);
@@ -219,7 +221,7 @@ void CloserIndex::collectFromIndex(const char* p, const char* end, std::string_v
   const auto group = static_cast<unsigned char>(name.front());
   // Every candidate already holds the first byte of the name; the second is
   // compared before the call that compares the rest.
-  auto pick = [&](std::vector<uint32_t>& into, const std::vector<uint32_t>& entries,
+  auto pick = [&](Array<uint32_t>& into, const Array<uint32_t>& entries,
                   const std::vector<uint32_t>& bounds, size_t skip) {
     into.clear();
     auto first = entries.begin() + bounds[group];
@@ -266,8 +268,14 @@ void CloserIndex::build(NameTable& table, const char* p, const char* end) {
   // Merged, with the balance before each entry. An offset can hold both an
   // opener and a closer (with an empty name "</" is also "<"); it is then one
   // entry that leaves the balance as it was.
+  // Sized once: growing by doubling would write every entry again into
+  // fresh memory.
+  const size_t entries = openers_.size() + closers_.size();
+  table.at.reserve(entries);
   isCloser_.clear();
+  isCloser_.reserve(entries);
   balance_.clear();
+  balance_.reserve(entries);
   int32_t balance = 0;
   int32_t low = 0;
   int32_t high = 0;
