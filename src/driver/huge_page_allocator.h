@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -24,6 +25,9 @@ struct HugePageAllocator {
   HugePageAllocator() = default;
   template <class U>
   HugePageAllocator(const HugePageAllocator<U>&) {}  // NOLINT: rebinding
+
+  // Keeps the rounding up to whole huge pages clear of overflow.
+  size_t max_size() const { return (SIZE_MAX >> 1) / sizeof(T); }
 
   static bool mapped(size_t n) { return n * sizeof(T) >= kFrom && hugepages::available(); }
 

@@ -20,8 +20,8 @@ LineReader::LineReader(int fd, Writer* flushBeforeRead) : fd_(fd), flush_(flushB
 LineReader::~LineReader() = default;
 
 bool LineReader::grow() {
-  // A quarter more each time: with pages moved rather than copied, small
-  // steps cost little and leave little unused room.
+  // At least a quarter more each time; the storage may give more room,
+  // which costs nothing until it is read into.
   size_t grown = capacity_ + std::max(capacity_ / 4, kBlockSize);
   if (!storage_.reserve(grown, filled_)) return false;
   buffer_ = storage_.data();
