@@ -18,29 +18,32 @@ template <class T>
 struct HugePageAllocator {
   using value_type = T;
 
-  // From this size on an array gets whole huge pages of its own, of which
-  // less than half is left unused; smaller arrays stay on the heap.
-  static constexpr size_t kFrom = size_t{1} << 20;
+  // Arrays of at least one huge page get a region of their own, aligned so
+  // that each whole 2 MiB of it can be a huge page. The end that fills no
+  // whole huge page stays in small pages: nothing is touched beyond the array.
+  static constexpr size_t kFrom = hugepages::kHugePage;
+
+  static size_t regionBytes(size_t n) { return hugepages::roundUpToPage(n * sizeof(T)); }
 
   HugePageAllocator() = default;
   template <class U>
   HugePageAllocator(const HugePageAllocator<U>&) {}  // NOLINT: rebinding
 
-  // Keeps the rounding up to whole huge pages clear of overflow.
+  // Keeps the size of a region, rounded up to whole pages, clear of overflow.
   size_t max_size() const { return (SIZE_MAX >> 1) / sizeof(T); }
 
   static bool mapped(size_t n) { return n * sizeof(T) >= kFrom && hugepages::available(); }
 
   T* allocate(size_t n) {
     if (!mapped(n)) return static_cast<T*>(::operator new(n * sizeof(T)));
-    void* region = hugepages::map(hugepages::roundUp(n * sizeof(T)));
+    void* region = hugepages::map(regionBytes(n));
     if (region == nullptr) throw std::bad_alloc();
     return static_cast<T*>(region);
   }
 
   void deallocate(T* p, size_t n) {
     if (mapped(n)) {
-      hugepages::unmap(p, hugepages::roundUp(n * sizeof(T)));
+      hugepages::unmap(p, regionBytes(n));
     } else {
       ::operator delete(p);
     }

@@ -14,11 +14,17 @@ inline constexpr size_t kHugePage = size_t{1} << 21;
 // Whether the functions below can work at all on this system.
 bool available();
 
+inline constexpr size_t kSmallPage = size_t{1} << 12;
+
 // `bytes` rounded up to a whole number of huge pages.
 inline size_t roundUp(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 
-// A fresh region of `bytes` (a multiple of kHugePage) starting on a huge-page
-// boundary, or nullptr. Only the pages touched become resident.
+// `bytes` rounded up to a whole number of small pages.
+inline size_t roundUpToPage(size_t bytes) { return (bytes + kSmallPage - 1) & ~(kSmallPage - 1); }
+
+// A fresh region of `bytes` (a multiple of kSmallPage) starting on a
+// huge-page boundary, or nullptr. Only the pages touched become resident;
+// the part past the last whole huge page is made of small pages.
 void* map(size_t bytes);
 
 // The region [old, old + oldBytes) enlarged to `bytes` with its contents,
