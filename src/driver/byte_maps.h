@@ -40,4 +40,44 @@ inline const char* findMarked(const char* base, const uint64_t* map, const char*
   return at < stop ? base + at : nullptr;
 }
 
+// The marked bytes of [from, end) one after another, each found from the
+// bits left of the word in hand: a walk over many of them costs a few
+// instructions a byte found, with no search set up again for each.
+class MarkWalk {
+ public:
+  MarkWalk(const char* base, const uint64_t* map, const char* from, const char* end)
+      : base_(base), map_(map) {
+    if (from >= end) return;
+    const auto first = static_cast<size_t>(from - base);
+    stop_ = static_cast<size_t>(end - base);
+    word_ = first / 64;
+    lastWord_ = (stop_ - 1) / 64;
+    bits_ = map[word_] & (~uint64_t{0} << (first % 64));
+  }
+
+  // The next marked byte, or nullptr when the walk is over.
+  const char* next() {
+    while (bits_ == 0) {
+      if (word_ >= lastWord_) return nullptr;
+      bits_ = map_[++word_];
+    }
+    const size_t at = word_ * 64 + static_cast<size_t>(__builtin_ctzll(bits_));
+    bits_ &= bits_ - 1;
+    if (at >= stop_) {
+      bits_ = 0;
+      lastWord_ = 0;
+      return nullptr;
+    }
+    return base_ + at;
+  }
+
+ private:
+  const char* base_;
+  const uint64_t* map_;
+  size_t stop_ = 0;
+  size_t word_ = 0;
+  size_t lastWord_ = 0;
+  uint64_t bits_ = 0;  // bits of word_ not yet walked
+};
+
 }  // namespace tagloom

@@ -18,20 +18,17 @@ LineReader::LineReader(int fd, Writer* flushBeforeRead)
 LineReader::~LineReader() {
   // The thread is stopped before the blocks it reads into go away.
   ahead_.reset();
-  std::free(line_);
 }
 
 void LineReader::appendToLine(const char* data, size_t size) {
-  if (lineCapacity_ - lineSize_ < size) {
-    // A quarter more each time: with pages moved rather than copied, small
-    // steps cost little and leave little unused room.
-    size_t grown = std::max(lineCapacity_ + std::max(lineCapacity_ / 4, kBlockSize), lineSize_ + size);
-    char* bigger = static_cast<char*>(std::realloc(line_, grown));
-    if (bigger == nullptr) throw std::bad_alloc();
-    line_ = bigger;
-    lineCapacity_ = grown;
+  if (line_.capacity() - lineSize_ < size) {
+    // At least a quarter more each time; the buffer may give more room,
+    // which costs nothing until it is written.
+    const size_t capacity = line_.capacity();
+    size_t grown = std::max(capacity + std::max(capacity / 4, kBlockSize), lineSize_ + size);
+    if (!line_.reserve(grown, lineSize_)) throw std::bad_alloc();
   }
-  std::memcpy(line_ + lineSize_, data, size);
+  std::memcpy(line_.data() + lineSize_, data, size);
   lineSize_ += size;
 }
 
@@ -79,6 +76,9 @@ bool LineReader::nextBlock() {
   newlineWords_ = 0;
   newlineBits_ = 0;
   if (ahead_ == nullptr) return readDirectly();
+  // Everything of the first block has been handed out or gathered; its
+  // room goes back, since peak memory counts on a long line.
+  ownBlock_.reset();
   if (ahead_->take(block_, flush_)) {
     holdingAheadBlock_ = true;
     seekNewlines(0);
@@ -139,8 +139,8 @@ bool LineReader::nextSlow(const char*& begin, const char*& end) {
   if (ended_ && (error_ != 0 || lineSize_ == 0 || lineHandedOut_)) return false;
   // A gathered line: one that spans blocks, or a last line without a newline.
   lineMaps_ = &kNoMaps;
-  begin = line_;
-  end = line_ + lineSize_;
+  begin = line_.data();
+  end = line_.data() + lineSize_;
   lineHandedOut_ = true;
   return true;
 }

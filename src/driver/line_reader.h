@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "driver/growing_buffer.h"
 #include "driver/read_ahead.h"
 #include "driver/writer.h"
 
@@ -20,7 +21,7 @@ class LineReader {
   static constexpr size_t kBlockSize = size_t{1} << 18;
   // Blocks read ahead on a second thread, once the input turns out to be
   // bulk: a first read of at least kBulkRead bytes.
-  static constexpr size_t kReadAheadBlocks = 4;
+  static constexpr size_t kReadAheadBlocks = 2;
   static constexpr size_t kBulkRead = size_t{1} << 16;
 
   // `flushBeforeRead` may be null.
@@ -83,10 +84,9 @@ class LineReader {
   size_t newlineWord_ = 0;
   uint64_t newlineBits_ = 0;
 
-  // A line that spans blocks, gathered. From malloc, so that realloc can
-  // grow it: for large blocks glibc moves the pages instead of copying them.
-  char* line_ = nullptr;
-  size_t lineCapacity_ = 0;
+  // A line that spans blocks, gathered. Left uninitialised: only the bytes
+  // gathered become resident.
+  GrowingBuffer line_;
   size_t lineSize_ = 0;
   bool lineHandedOut_ = false;
 

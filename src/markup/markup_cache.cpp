@@ -81,14 +81,16 @@ bool serverMarksBalanceIn(const char* from, const char* limit, const char* end) 
 
 // Offsets from `base` of every occurrence of `marker` in [base, end),
 // overlapping ones included.
-void collect(std::vector<uint32_t>& into, const char* base, const char* end, std::string_view marker) {
+template <class Vector>
+void collect(Vector& into, const char* base, const char* end, std::string_view marker) {
   into.clear();
   for (const char* x = findIn(base, end, marker); x != nullptr; x = findIn(x + 1, end, marker)) {
     into.push_back(static_cast<uint32_t>(x - base));
   }
 }
 
-size_t countFrom(const std::vector<uint32_t>& sorted, uint32_t from, uint32_t to) {
+template <class Vector>
+size_t countFrom(const Vector& sorted, uint32_t from, uint32_t to) {
   auto first = std::lower_bound(sorted.begin(), sorted.end(), from);
   auto last = std::lower_bound(first, sorted.end(), to);
   return static_cast<size_t>(last - first);
@@ -114,8 +116,6 @@ const char* CloserIndex::findPlain(const char* p, const char* end, std::string_v
 const char* CloserIndex::findNear(const char* p, const char* end, std::string_view name,
                                   const ByteMaps& maps) {
   if (isServerName(name)) return findPlain(p, end, name);
-  mapBase_ = maps.base;
-  lessMap_ = maps.less;
   // Walking the "<" in order with the balance of openers minus closers met
   // so far: the closer wanted is the first one met while the balance is 0 or
   // less. At one position the closer counts before the opener, since an
@@ -124,17 +124,31 @@ const char* CloserIndex::findNear(const char* p, const char* end, std::string_vi
   const bool empty = name.empty();
   const char first = empty ? '\0' : name.front();
   int64_t balance = 0;
-  for (const char* x = nextLess(p, end); x != nullptr; x = nextLess(x + 1, end)) {
-    if (x + 2 < end && !empty && x[1] != first && x[2] != first) continue;
+  const char* closer = nullptr;
+  // Whether the walk stops at x: at the closer wanted (then set), or at a
+  // closer that server marks before it keep from pairing.
+  auto stopsAt = [&](const char* x) {
+    if (x + 2 < end && !empty && x[1] != first && x[2] != first) return false;
     if (x + 1 < end && x[1] == '/' && nameAt(x + 2, end, name)) {
       if (balance <= 0) {
         const char* question = question_.find(p, end, "?");
-        if (question != nullptr && question <= x && !serverMarksBalanceIn(p, x, end)) return nullptr;
-        return x;
+        if (question == nullptr || question > x || serverMarksBalanceIn(p, x, end)) closer = x;
+        return true;
       }
       --balance;
     }
     if (nameAt(x + 1, end, name)) ++balance;
+    return false;
+  };
+  if (maps.less != nullptr) {
+    MarkWalk walk(maps.base, maps.less, p, end);
+    for (const char* x = walk.next(); x != nullptr; x = walk.next()) {
+      if (stopsAt(x)) return closer;
+    }
+  } else {
+    for (const char* x = findByte(p, end, '<'); x != nullptr; x = findByte(x + 1, end, '<')) {
+      if (stopsAt(x)) return closer;
+    }
   }
   return nullptr;
 }
@@ -225,7 +239,7 @@ void CloserIndex::collectFromIndex(const char* p, const char* end, std::string_v
   const auto group = static_cast<unsigned char>(name.front());
   // Every candidate already holds the first byte of the name; the second is
   // compared before the call that compares the rest.
-  auto pick = [&](std::vector<uint32_t>& into, const std::vector<uint32_t>& entries,
+  auto pick = [&](Array<uint32_t>& into, const Array<uint32_t>& entries,
                   const std::vector<uint32_t>& bounds, size_t skip) {
     into.clear();
     auto first = entries.begin() + bounds[group];
@@ -272,8 +286,14 @@ void CloserIndex::build(NameTable& table, const char* p, const char* end) {
   // Merged, with the balance before each entry. An offset can hold both an
   // opener and a closer (with an empty name "</" is also "<"); it is then one
   // entry that leaves the balance as it was.
+  // Sized once: growing by doubling would write every entry again into
+  // fresh memory.
+  const size_t entries = openers_.size() + closers_.size();
+  table.at.reserve(entries);
   isCloser_.clear();
+  isCloser_.reserve(entries);
   balance_.clear();
+  balance_.reserve(entries);
   int32_t balance = 0;
   int32_t low = 0;
   int32_t high = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/byte_maps.h"
+#include "driver/huge_page_allocator.h"
 #include "driver/line_search.h"
 
 namespace tagloom {
@@ -19,6 +20,9 @@ namespace tagloom {
 // Long rests are answered from per-name tables built once per line; short
 // rests are walked directly, which is cheaper than building a table.
 class CloserIndex {
+  template <class T>
+  using Array = std::vector<T, HugePageAllocator<T>>;
+
  public:
   // Rests at most this long are walked directly. Tests lower it to 0 so
   // that the tables are used for every query, or raise it so that they never are.
@@ -50,8 +54,8 @@ class CloserIndex {
   struct NameTable {
     std::string name;
     const char* base = nullptr;      // offsets below are from here
-    std::vector<uint32_t> at;        // offsets of openers and closers, ascending
-    std::vector<uint32_t> answer;    // per entry: index of the pairing closer, or kNone
+    Array<uint32_t> at;        // offsets of openers and closers, ascending
+    Array<uint32_t> answer;    // per entry: index of the pairing closer, or kNone
   };
 
   static constexpr uint32_t kNone = UINT32_MAX;
@@ -78,8 +82,8 @@ class CloserIndex {
 
   // Offsets of every "<?" and "?>" of the line from serverBase_ on.
   const char* serverBase_ = nullptr;
-  std::vector<uint32_t> serverOpens_;
-  std::vector<uint32_t> serverCloses_;
+  Array<uint32_t> serverOpens_;
+  Array<uint32_t> serverCloses_;
 
   // The next "?" of the line: without one before a closer, no server mark
   // lies between the query and the closer.
@@ -91,18 +95,18 @@ class CloserIndex {
   // among the "<" that are followed by its first byte, without reading the
   // line again for every name.
   const char* lessBase_ = nullptr;
-  std::vector<uint32_t> lessByNext_;
+  Array<uint32_t> lessByNext_;
   std::vector<uint32_t> lessGroup_;         // 257 bounds into lessByNext_
-  std::vector<uint32_t> slashByNext_;
+  Array<uint32_t> slashByNext_;
   std::vector<uint32_t> slashGroup_;        // 257 bounds into slashByNext_
 
   // Scratch of the table builder, reused from name to name.
   std::string needle_;
-  std::vector<uint32_t> openers_;
-  std::vector<uint32_t> closers_;
-  std::vector<uint8_t> isCloser_;
-  std::vector<int32_t> balance_;
-  std::vector<uint32_t> lastAtBalance_;
+  Array<uint32_t> openers_;
+  Array<uint32_t> closers_;
+  Array<uint8_t> isCloser_;
+  Array<int32_t> balance_;
+  Array<uint32_t> lastAtBalance_;
 };
 
 struct MarkupCache {
