@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 
 namespace tagloom {
@@ -88,13 +90,7 @@ void ReadAhead::finish(int error) {
 void ReadAhead::run() {
   for (;;) {
     size_t slot = 0;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
-      if (stopping_) return;
-      slot = free_.back();
-      free_.pop_back();
-    }
+    if (!takeFreeSlot(slot)) return;
     if (!waitForInput()) return;
     char* room = storage_.get() + slot * blockSize_;
     const size_t words = mapWords(blockSize_);
@@ -134,11 +130,31 @@ bool ReadAhead::take(Block& block, Writer* flushBeforeWait) {
 }
 
 void ReadAhead::giveBack(const Block& block) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    free_.push_back(block.slot);
+  // No wake-up: the reading thread looks for free room by itself (see
+  // takeFreeSlot), so the formatter never pays for waking it.
+  std::lock_guard<std::mutex> lock(mutex_);
+  free_.push_back(block.slot);
+}
+
+bool ReadAhead::takeFreeSlot(size_t& slot) {
+  // Waking a sleeping thread costs the waker a system call and, on some
+  // machines, far more than that; the formatter hands back a block every
+  // few hundred microseconds. So the reader, which is ahead, naps and looks
+  // again, on its own core, rather than be woken from the formatter's.
+  auto nap = std::chrono::microseconds(50);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) return false;
+      if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(nap);
+    nap = std::min(nap * 2, std::chrono::microseconds(1000));
   }
-  changed_.notify_all();
 }
 
 }  // namespace tagloom

@@ -49,6 +49,7 @@ class ReadAhead {
 
  private:
   void run();
+  bool takeFreeSlot(size_t& slot);
   bool waitForInput();
   void finish(int error);
 
