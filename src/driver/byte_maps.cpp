@@ -7,7 +7,11 @@
 
 namespace tagloom {
 
-void markBytes(const char* data, size_t size, uint64_t* newline, uint64_t* less, uint64_t* greater) {
+ByteMaps mapBytes(const char* data, size_t size, uint64_t* storage) {
+  const size_t words = mapWords(size);
+  uint64_t* newline = storage;
+  uint64_t* less = storage + words;
+  uint64_t* greater = storage + 2 * words;
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i nl = _mm_set1_epi8('\n');
@@ -44,6 +48,7 @@ void markBytes(const char* data, size_t size, uint64_t* newline, uint64_t* less,
     less[i / 64] = l;
     greater[i / 64] = g;
   }
+  return ByteMaps{data, newline, less, greater};
 }
 
 }  // namespace tagloom

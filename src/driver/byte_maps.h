@@ -17,11 +17,13 @@ struct ByteMaps {
   const uint64_t* greater = nullptr;
 };
 
-// Words a map of `size` bytes takes.
+// Words a map of `size` bytes takes, and the number of maps.
 inline size_t mapWords(size_t size) { return (size + 63) / 64; }
+inline constexpr size_t kMapCount = 3;
 
-// Fills the three maps of [data, data + size); bits past the end are clear.
-void markBytes(const char* data, size_t size, uint64_t* newline, uint64_t* less, uint64_t* greater);
+// Makes the maps of [data, data + size) in `storage`, which holds
+// kMapCount * mapWords(size) words; bits past the end are clear.
+ByteMaps mapBytes(const char* data, size_t size, uint64_t* storage);
 
 // The first marked byte in [from, end), or nullptr. [from, end) lies in the
 // mapped stretch that begins at `base`.

@@ -22,16 +22,16 @@ void formatText(FormatterState& state, std::string_view input) {
   // that a run in memory takes the same paths as one over a stream.
   const char* p = input.data();
   const char* end = p + input.size();
-  const size_t words = mapWords(input.size());
-  std::vector<uint64_t> storage(3 * words);
-  markBytes(p, input.size(), storage.data(), storage.data() + words, storage.data() + 2 * words);
-  const ByteMaps maps{p, storage.data(), storage.data() + words, storage.data() + 2 * words};
+  std::vector<uint64_t> storage(kMapCount * mapWords(input.size()));
+  const ByteMaps maps = mapBytes(p, input.size(), storage.data());
   while (p < end) {
     const char* nl = findMarked(maps.base, maps.newline, p, end);
     const char* lineEnd = nl != nullptr ? nl + 1 : end;
     formatLine(state, p, lineEnd, maps);
     p = lineEnd;
   }
+  // The maps go with this call's storage.
+  state.lineMaps = ByteMaps{};
 }
 
 std::string formatString(const Arguments& arguments, std::string_view input) {
@@ -53,6 +53,7 @@ StreamResult formatStream(FormatterState& state, int fd) {
   while (!state.out.failed() && reader.next(begin, end)) {
     formatLine(state, begin, end, reader.lineMaps());
   }
+  state.lineMaps = ByteMaps{};
   result.readError = reader.error();
   if (!state.out.flush()) result.writeError = state.out.error();
   return result;

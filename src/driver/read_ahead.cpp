@@ -26,7 +26,7 @@ ReadAhead::ReadAhead(int fd, size_t blockSize, size_t blockCount)
     : fd_(fd),
       blockSize_(blockSize),
       storage_(new char[blockSize * blockCount]),
-      mapStorage_(new uint64_t[3 * mapWords(blockSize) * blockCount]),
+      mapStorage_(new uint64_t[kMapCount * mapWords(blockSize) * blockCount]),
       ready_(blockCount) {
   free_.reserve(blockCount);
   for (size_t slot = blockCount; slot-- > 0;) free_.push_back(slot);
@@ -93,8 +93,7 @@ void ReadAhead::run() {
     if (!takeFreeSlot(slot)) return;
     if (!waitForInput()) return;
     char* room = storage_.get() + slot * blockSize_;
-    const size_t words = mapWords(blockSize_);
-    uint64_t* maps = mapStorage_.get() + 3 * words * slot;
+    uint64_t* maps = mapStorage_.get() + kMapCount * mapWords(blockSize_) * slot;
     ssize_t n;
     do {
       n = ::read(fd_, room, blockSize_);
@@ -103,11 +102,10 @@ void ReadAhead::run() {
       finish(n < 0 ? errno : 0);
       return;
     }
-    markBytes(room, static_cast<size_t>(n), maps, maps + words, maps + 2 * words);
+    const ByteMaps mapped = mapBytes(room, static_cast<size_t>(n), maps);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      ready_[(readyHead_ + readyCount_) % ready_.size()] =
-          Block{room, static_cast<size_t>(n), ByteMaps{room, maps, maps + words, maps + 2 * words}, slot};
+      ready_[(readyHead_ + readyCount_) % ready_.size()] = Block{room, static_cast<size_t>(n), mapped, slot};
       ++readyCount_;
     }
     changed_.notify_all();

@@ -56,7 +56,7 @@ class ReadAhead {
   int fd_;
   size_t blockSize_;
   std::unique_ptr<char[]> storage_;
-  std::unique_ptr<uint64_t[]> mapStorage_;  // three maps per slot
+  std::unique_ptr<uint64_t[]> mapStorage_;  // kMapCount maps per slot
   // A pipe whose other end is written to stop a thread that waits for
   // input; not needed for a regular file, whose reads never wait for long.
   int wake_[2] = {-1, -1};

@@ -20,27 +20,29 @@ const char* plainFind(const char* from, const char* end, char c) {
 
 TEST(ByteMaps, MarksEveryByteAndFindsLikeAPlainSearch) {
   std::mt19937 rng(5);
-  std::uniform_int_distribution<int> pick(0, 7);
-  const std::string alphabet = "<>\nx\0ab\xff";
+  const std::string alphabet("<>\nx\0ab\xff \t\r", 11);
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
   for (size_t size = 0; size <= 200; ++size) {
     std::string text(size, 'x');
-    for (char& c : text) c = alphabet[static_cast<size_t>(pick(rng))];
-    const size_t words = mapWords(size);
+    for (char& c : text) c = alphabet[pick(rng)];
     // One word beyond, set, to show the maps never spill into it.
-    std::vector<uint64_t> storage(3 * words + 1, ~uint64_t{0});
-    markBytes(text.data(), size, storage.data(), storage.data() + words, storage.data() + 2 * words);
+    std::vector<uint64_t> storage(kMapCount * mapWords(size) + 1, ~uint64_t{0});
+    const ByteMaps maps = mapBytes(text.data(), size, storage.data());
     ASSERT_EQ(storage.back(), ~uint64_t{0});
     const char* begin = text.data();
     const char* end = begin + size;
-    const std::pair<const uint64_t*, char> maps[] = {
-        {storage.data(), '\n'}, {storage.data() + words, '<'}, {storage.data() + 2 * words, '>'}};
-    for (const auto& [map, c] : maps) {
-      for (size_t from = 0; from <= size; ++from) {
-        // Every start, and ends both at the end and short of it.
-        for (const char* stop : {end, begin + (from + size) / 2}) {
-          ASSERT_EQ(findMarked(begin, map, begin + from, stop), plainFind(begin + from, stop, c))
-              << "size " << size << " from " << from << " byte " << int(c);
+    for (size_t from = 0; from <= size; ++from) {
+      // Every start, and ends both at the end and short of it.
+      for (const char* stop : {end, begin + (from + size) / 2}) {
+        const char* p = begin + from;
+        ASSERT_EQ(findMarked(begin, maps.newline, p, stop), plainFind(p, stop, '\n')) << size << " " << from;
+        ASSERT_EQ(findMarked(begin, maps.less, p, stop), plainFind(p, stop, '<')) << size << " " << from;
+        ASSERT_EQ(findMarked(begin, maps.greater, p, stop), plainFind(p, stop, '>')) << size << " " << from;
+        MarkWalk walk(begin, maps.less, p, stop);
+        for (const char* x = plainFind(p, stop, '<'); x != nullptr; x = plainFind(x + 1, stop, '<')) {
+          ASSERT_EQ(walk.next(), x) << size << " " << from;
         }
+        ASSERT_EQ(walk.next(), nullptr) << size << " " << from;
       }
     }
   }

@@ -31,12 +31,9 @@ const std::vector<std::string> kNames = {"", "b", "bb", "b/", "x", "--", "?", "b
 
 // The byte maps of a line, as the reader makes them for the blocks it reads.
 struct LineMaps {
-  explicit LineMaps(const std::string& line)
-      : words(mapWords(line.size())), storage(3 * words + 1) {
-    markBytes(line.data(), line.size(), storage.data(), storage.data() + words, storage.data() + 2 * words);
-    maps = ByteMaps{line.data(), storage.data(), storage.data() + words, storage.data() + 2 * words};
+  explicit LineMaps(const std::string& line) : storage(kMapCount * mapWords(line.size()) + 1) {
+    maps = mapBytes(line.data(), line.size(), storage.data());
   }
-  size_t words;
   std::vector<uint64_t> storage;
   ByteMaps maps;
 };

@@ -41,6 +41,7 @@ struct ScannerFixture : StateFixture {
     state.lineEnd = line.data() + line.size();
     state.rawEnd = state.lineEnd;
     state.markupCache.reset();
+    state.lineMaps = ByteMaps{};
     return trimSet(state, line.data());
   }
 
