@@ -71,8 +71,7 @@ int filterFiles(FileMode mode, const CommandLine& line) {
 
 int filterStandardInput(const Arguments& arguments) {
   FdSink sink(STDOUT_FILENO);
-  // Large pieces: every write to the output costs a system call.
-  Writer out(sink, size_t{1} << 18);
+  Writer out(sink);
   FormatterState state(out);
   applyArguments(state, arguments);
   StreamResult result = formatStream(state, STDIN_FILENO);

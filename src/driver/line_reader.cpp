@@ -34,7 +34,7 @@ void LineReader::appendToLine(const char* data, size_t size) {
 
 void LineReader::startReadingAhead() {
   try {
-    ahead_ = std::make_unique<ReadAhead>(fd_, kBlockSize, kReadAheadBlocks);
+    ahead_ = std::make_unique<ReadAhead>(fd_, kReadAheadBlockSize, kReadAheadBlocks);
   } catch (const std::system_error&) {
     // No thread to be had: the input is read here, as before.
   } catch (const std::bad_alloc&) {
