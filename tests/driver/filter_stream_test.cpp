@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "driver/filter.h"
+#include "fd_helpers.h"
 
 namespace tagloom {
 namespace {
@@ -42,15 +43,6 @@ class WatchedSink : public OutputSink {
   std::string received_;
 };
 
-void writeAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
 TEST(FormatStream, OutputIsOutBeforeWaitingForInput) {
   // A few bytes are read directly; a megabyte starts the reading thread.
   for (size_t size : {size_t{10}, size_t{1} << 20}) {
@@ -64,9 +56,9 @@ TEST(FormatStream, OutputIsOutBeforeWaitingForInput) {
     WatchedSink sink;
     bool outBeforeMore = false;
     std::thread feeder([&] {
-      writeAll(fds[1], first);
+      test::writeAll(fds[1], first);
       outBeforeMore = sink.waitFor(formatString(kArgs, first).size());
-      writeAll(fds[1], last);
+      test::writeAll(fds[1], last);
       close(fds[1]);
     });
     Writer writer(sink);

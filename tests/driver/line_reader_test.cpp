@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "fd_helpers.h"
+
 namespace tagloom {
 namespace {
 
@@ -17,12 +19,7 @@ std::vector<std::string> readAll(const std::string& input) {
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
   std::thread feeder([&] {
-    size_t done = 0;
-    while (done < input.size()) {
-      ssize_t n = write(fds[1], input.data() + done, input.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+    test::writeAll(fds[1], input);
     close(fds[1]);
   });
   std::vector<std::string> lines;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "driver/filter.h"
+#include "fd_helpers.h"
 #include "reliability/document_generator.h"
 
 namespace tagloom {
@@ -49,6 +50,16 @@ std::string bigInput() {
   std::string input;
   for (uint64_t i = 0; input.size() < (size_t{4} << 20); ++i) input += test::generateDocument(7, i) + "\n";
   return input;
+}
+
+// A run over what `fd` gives, its output gathered in `output`.
+StreamResult formatInto(std::string& output, int fd) {
+  StringSink sink(output);
+  Writer writer(sink);
+  FormatterState state(writer);
+  applyArguments(state, kArgs);
+  StreamResult result = formatStream(state, fd);
+  return result;
 }
 
 // A file holding `text`, positioned at its start.
@@ -95,11 +106,7 @@ TEST(StreamFaults, ReadFailurePartWayKeepsTheLinesBeforeIt) {
   close(sv[1]);
 
   std::string output;
-  StringSink sink(output);
-  Writer writer(sink);
-  FormatterState state(writer);
-  applyArguments(state, kArgs);
-  StreamResult result = formatStream(state, sv[0]);
+  StreamResult result = formatInto(output, sv[0]);
   close(sv[0]);
   EXPECT_EQ(result.readError, ECONNRESET);
   EXPECT_EQ(result.writeError, 0);
@@ -115,20 +122,11 @@ TEST(StreamFaults, ReadFailureAfterBulkInput) {
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
   ASSERT_EQ(::write(sv[0], "x", 1), 1);
   std::thread feeder([&] {
-    size_t done = 0;
-    while (done < input.size()) {
-      ssize_t n = ::write(sv[1], input.data() + done, input.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
+    test::writeAll(sv[1], input);
     close(sv[1]);
   });
   std::string output;
-  StringSink sink(output);
-  Writer writer(sink);
-  FormatterState state(writer);
-  applyArguments(state, kArgs);
-  StreamResult result = formatStream(state, sv[0]);
+  StreamResult result = formatInto(output, sv[0]);
   feeder.join();
   close(sv[0]);
   EXPECT_EQ(result.readError, ECONNRESET);
@@ -137,11 +135,7 @@ TEST(StreamFaults, ReadFailureAfterBulkInput) {
 
 TEST(StreamFaults, UnreadableInputIsReported) {
   std::string output;
-  StringSink sink(output);
-  Writer writer(sink);
-  FormatterState state(writer);
-  applyArguments(state, kArgs);
-  StreamResult result = formatStream(state, -1);
+  StreamResult result = formatInto(output, -1);
   EXPECT_EQ(result.readError, EBADF);
   EXPECT_EQ(result.writeError, 0);
   EXPECT_EQ(output, "");
