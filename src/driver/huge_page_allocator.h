@@ -34,8 +34,15 @@ struct HugePageAllocator {
 
   static bool mapped(size_t n) { return n * sizeof(T) >= kFrom && hugepages::available(); }
 
+  // Smaller arrays from this size on are made resident at once.
+  static constexpr size_t kPrefaultFrom = size_t{1} << 18;
+
   T* allocate(size_t n) {
-    if (!mapped(n)) return static_cast<T*>(::operator new(n * sizeof(T)));
+    if (!mapped(n)) {
+      void* p = ::operator new(n * sizeof(T));
+      if (n * sizeof(T) >= kPrefaultFrom) hugepages::prefault(p, n * sizeof(T));
+      return static_cast<T*>(p);
+    }
     void* region = hugepages::map(regionBytes(n));
     if (region == nullptr) throw std::bad_alloc();
     return static_cast<T*>(region);

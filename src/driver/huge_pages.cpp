@@ -69,4 +69,15 @@ void unmap(void*, size_t) {}
 
 #endif
 
+void prefault(void* data, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  auto first = (reinterpret_cast<uintptr_t>(data) + kSmallPage - 1) & ~uintptr_t{kSmallPage - 1};
+  auto last = (reinterpret_cast<uintptr_t>(data) + bytes) & ~uintptr_t{kSmallPage - 1};
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
 }  // namespace tagloom::hugepages

@@ -34,4 +34,10 @@ void* grow(void* old, size_t oldBytes, size_t bytes);
 
 void unmap(void* region, size_t bytes);
 
+// Makes the whole small pages of [data, data + bytes) resident in one call,
+// for memory about to be written from end to end: the kernel then fills
+// them without a fault per page. Only a hint; nothing happens where the
+// system cannot do it.
+void prefault(void* data, size_t bytes);
+
 }  // namespace tagloom::hugepages

@@ -34,6 +34,29 @@ inline const char* findByte(const char* from, const char* end, char c) {
   return nullptr;
 }
 
+// Calls visit(x) for every `c` in [from, end), in order. For walks over a
+// whole long line: each 64 bytes are compared once and their hits taken from
+// a bit mask, instead of a search set up again after every hit.
+template <class Visit>
+inline void forEachByte(const char* from, const char* end, char c, Visit visit) {
+  const char* p = from;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (; end - p >= 64; p += 64) {
+    uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      bits |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted))))
+              << (16 * k);
+    }
+    for (; bits != 0; bits &= bits - 1) visit(p + __builtin_ctzll(bits));
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == c) visit(p);
+  }
+}
+
 // Plain search for `marker` in [from, end); returns nullptr when absent.
 inline const char* findIn(const char* from, const char* end, std::string_view marker) {
   if (from >= end || marker.empty() || static_cast<size_t>(end - from) < marker.size()) {

@@ -206,11 +206,11 @@ void CloserIndex::buildLessIndex(const char* p, const char* end) {
   // is held besides the grouped ones.
   lessGroup_.assign(257, 0);
   slashGroup_.assign(257, 0);
-  for (const char* x = nextLess(p, end); x != nullptr; x = nextLess(x + 1, end)) {
-    if (x + 1 == end) break;
+  forEachLess(p, end, [&](const char* x) {
+    if (x + 1 == end) return;
     ++lessGroup_[static_cast<unsigned char>(x[1]) + 1];
     if (x[1] == '/' && x + 2 < end) ++slashGroup_[static_cast<unsigned char>(x[2]) + 1];
-  }
+  });
   for (size_t k = 1; k <= 256; ++k) {
     lessGroup_[k] += lessGroup_[k - 1];
     slashGroup_[k] += slashGroup_[k - 1];
@@ -219,12 +219,12 @@ void CloserIndex::buildLessIndex(const char* p, const char* end) {
   slashByNext_.resize(slashGroup_[256]);
   // The bounds move up as entries are placed and end where the next group
   // begins; they are put back afterwards.
-  for (const char* x = nextLess(p, end); x != nullptr; x = nextLess(x + 1, end)) {
-    if (x + 1 == end) break;
+  forEachLess(p, end, [&](const char* x) {
+    if (x + 1 == end) return;
     auto offset = static_cast<uint32_t>(x - p);
     lessByNext_[lessGroup_[static_cast<unsigned char>(x[1])]++] = offset;
     if (x[1] == '/' && x + 2 < end) slashByNext_[slashGroup_[static_cast<unsigned char>(x[2])]++] = offset;
-  }
+  });
   for (size_t k = 256; k > 0; --k) {
     lessGroup_[k] = lessGroup_[k - 1];
     slashGroup_[k] = slashGroup_[k - 1];
@@ -247,7 +247,7 @@ void CloserIndex::collectFromIndex(const char* p, const char* end, std::string_v
     for (auto it = std::lower_bound(first, last, from); it != last; ++it) {
       const char* x = lessBase_ + *it + skip;
       if (name.size() >= 2 && (x + 1 >= end || x[1] != name[1])) continue;
-      if (matchesAt(x, end, name)) into.push_back(static_cast<uint32_t>(x - skip - p));
+      if (nameAt(x, end, name)) into.push_back(static_cast<uint32_t>(x - skip - p));
     }
   };
   pick(openers_, lessByNext_, lessGroup_, 1);

@@ -64,10 +64,16 @@ class CloserIndex {
   void build(NameTable& table, const char* p, const char* end);
   void collectFromIndex(const char* p, const char* end, std::string_view name);
   void buildLessIndex(const char* p, const char* end);
-  // The first "<" in [from, end), from the maps of the current query when
-  // it has them.
-  const char* nextLess(const char* from, const char* end) const {
-    return lessMap_ != nullptr ? findMarked(mapBase_, lessMap_, from, end) : findByte(from, end, '<');
+  // Calls visit(x) for every "<" in [from, end), in order, from the maps of
+  // the current query when it has them.
+  template <class Visit>
+  void forEachLess(const char* from, const char* end, Visit visit) const {
+    if (lessMap_ != nullptr) {
+      MarkWalk walk(mapBase_, lessMap_, from, end);
+      for (const char* x = walk.next(); x != nullptr; x = walk.next()) visit(x);
+    } else {
+      forEachByte(from, end, '<', visit);
+    }
   }
   void buildServerMarks(const char* p, const char* end);
   bool serverMarksBalance(const char* p, const char* closer, const char* end);
