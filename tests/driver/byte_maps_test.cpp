@@ -1,6 +1,7 @@
 // The byte maps and the bit scan over them, against a plain reading of the
 // bytes, at every length around the 64-byte words and the vector width.
 #include "driver/byte_maps.h"
+#include "driver/line_search.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,14 @@ TEST(ByteMaps, MarksEveryByteAndFindsLikeAPlainSearch) {
           ASSERT_EQ(walk.next(), x) << size << " " << from;
         }
         ASSERT_EQ(walk.next(), nullptr) << size << " " << from;
+        // The same walk over the bytes themselves, 64 at a time.
+        std::vector<const char*> seen;
+        forEachByte(p, stop, '<', [&](const char* x) { seen.push_back(x); });
+        std::vector<const char*> expected;
+        for (const char* x = plainFind(p, stop, '<'); x != nullptr; x = plainFind(x + 1, stop, '<')) {
+          expected.push_back(x);
+        }
+        ASSERT_EQ(seen, expected) << size << " " << from;
       }
     }
   }
