@@ -1,5 +1,6 @@
-// The byte maps and the bit scan over them, against a plain reading of the
-// bytes, at every length around the 64-byte words and the vector width.
+// The byte maps, the bit scans over them and the 64-byte walk over the bytes,
+// against a plain reading of the bytes, at every length around the 64-byte
+// words and the vector width.
 #include "driver/byte_maps.h"
 #include "driver/line_search.h"
 
