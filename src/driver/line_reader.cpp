@@ -99,8 +99,7 @@ bool LineReader::nextSlow(const char*& begin, const char*& end) {
       const size_t left = block_.size - pos_;
       const char* nl = nullptr;
       if (block_.maps.newline != nullptr) {
-        // The common case: the next newline from the block's map, a word
-        // at a time.
+        // The next newline from the block's map, a word at a time.
         while (newlineBits_ == 0 && newlineWord_ + 1 < newlineWords_) {
           newlineBits_ = block_.maps.newline[++newlineWord_];
         }
