@@ -20,11 +20,11 @@ class LineReader {
  public:
   static constexpr size_t kBlockSize = size_t{1} << 18;
   // Blocks read ahead on a second thread, once the input turns out to be
-  // bulk: a first read of at least kBulkRead bytes. Two are enough to keep
-  // the thread ahead; small ones leave more of the peak memory of a long
-  // line to the line itself.
-  static constexpr size_t kReadAheadBlocks = 2;
-  static constexpr size_t kReadAheadBlockSize = size_t{1} << 17;
+  // bulk: a first read of at least kBulkRead bytes. Four keep the thread
+  // ahead of the formatter even when one of its naps overshoots; small ones
+  // leave more of the peak memory of a long line to the line itself.
+  static constexpr size_t kReadAheadBlocks = 4;
+  static constexpr size_t kReadAheadBlockSize = size_t{1} << 16;
   static constexpr size_t kBulkRead = size_t{1} << 16;
 
   // `flushBeforeRead` may be null.

@@ -128,30 +128,49 @@ bool ReadAhead::take(Block& block, Writer* flushBeforeWait) {
 }
 
 void ReadAhead::giveBack(const Block& block) {
-  // No wake-up: the reading thread looks for free room by itself (see
-  // takeFreeSlot), so the formatter never pays for waking it.
-  std::lock_guard<std::mutex> lock(mutex_);
-  free_.push_back(block.slot);
+  // Usually no wake-up: the reading thread looks for free room by itself (see
+  // takeFreeSlot), so the formatter does not pay for waking it.
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(block.slot);
+    wake = idle_;
+  }
+  if (wake) changed_.notify_all();
 }
 
 bool ReadAhead::takeFreeSlot(size_t& slot) {
   // Waking a sleeping thread costs the waker a system call and, on some
   // machines, far more than that; the formatter hands back a block every
-  // few hundred microseconds. So the reader, which is ahead, naps and looks
-  // again, on its own core, rather than be woken from the formatter's.
-  auto nap = std::chrono::microseconds(50);
+  // hundred microseconds or so. So the reader, which is ahead, naps and looks
+  // again, on its own core, rather than be woken from the formatter's. Naps
+  // stay short, as a sleep overshoots and a late reader makes the formatter
+  // wait; once the formatter has been behind for long, the reader sleeps
+  // until it is told of free room instead of waking up for nothing.
+  constexpr auto kFirstNap = std::chrono::microseconds(50);
+  constexpr auto kLongestNap = std::chrono::microseconds(200);
+  constexpr auto kNappingBeforeIdle = std::chrono::milliseconds(20);
+  auto nap = kFirstNap;
+  auto napped = std::chrono::microseconds(0);
+  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stopping_) return false;
-      if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-        return true;
-      }
+    if (stopping_) return false;
+    if (!free_.empty()) {
+      slot = free_.back();
+      free_.pop_back();
+      return true;
     }
+    if (napped >= kNappingBeforeIdle) {
+      idle_ = true;
+      changed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
+      idle_ = false;
+      continue;
+    }
+    lock.unlock();
     std::this_thread::sleep_for(nap);
-    nap = std::min(nap * 2, std::chrono::microseconds(1000));
+    lock.lock();
+    napped += nap;
+    nap = std::min(nap * 2, kLongestNap);
   }
 }
 

@@ -71,6 +71,9 @@ class ReadAhead {
   size_t readyCount_ = 0;
   bool ended_ = false;             // the thread has read its last block
   bool stopping_ = false;
+  // The thread has stopped napping and waits to be told of free room: the
+  // formatter has been behind for long (its output is blocked, say).
+  bool idle_ = false;
   int error_ = 0;
 
   std::thread thread_;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -83,6 +84,40 @@ TEST(LineReader, ManyBlocksReadAhead) {
   input += expected.back();
   EXPECT_EQ(readAllFromFile(input), expected);
   EXPECT_EQ(readAll(input), expected);
+}
+
+TEST(LineReader, FormatterFarBehindTheReadingThread) {
+  // A formatter that stops taking lines for a while (its output is blocked,
+  // say) leaves the reading thread asleep until room is handed back: it must
+  // wake then, and be stoppable while asleep.
+  std::string input;
+  std::vector<std::string> expected;
+  for (size_t i = 0; input.size() < 12 * LineReader::kReadAheadBlockSize; ++i) {
+    expected.push_back(std::to_string(i) + std::string(i % 200, '-') + "\n");
+    input += expected.back();
+  }
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(input.data(), 1, input.size(), f), input.size());
+  std::fflush(f);
+  for (bool readToEnd : {true, false}) {
+    int fd = dup(fileno(f));
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    {
+      LineReader reader(fd, nullptr);
+      const char* b = nullptr;
+      const char* e = nullptr;
+      ASSERT_TRUE(reader.next(b, e));
+      std::vector<std::string> lines{std::string(b, e)};
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      while (readToEnd && reader.next(b, e)) lines.emplace_back(b, e);
+      if (readToEnd) {
+        EXPECT_EQ(lines, expected);
+      }
+    }
+    close(fd);
+  }
+  std::fclose(f);
 }
 
 TEST(LineReader, StopsWhileTheInputIsSilent) {
