@@ -192,33 +192,47 @@ const char* scanInsideTag(FormatterState& state, const char* p) {
   }
 }
 
-// The bytes that end a tag name: the trim set and ">".
-struct NameEnds {
-  bool at[256] = {};
-  constexpr NameEnds() {
-    for (unsigned char c : {' ', '\t', '\r', '\n', '>'}) at[c] = true;
+// Classes of the bytes of a tag's name: those that end it (the trim set and
+// ">"), and those of the markers that the scan of the inside looks for.
+enum : uint8_t { kEndsName = 1, kTagMark = 2 };
+struct NameBytes {
+  uint8_t of[256] = {};
+  constexpr NameBytes() {
+    for (unsigned char c : {' ', '\t', '\r', '\n', '>'}) of[c] = kEndsName;
+    for (unsigned char c : {'"', '\'', '<'}) of[c] = kTagMark;
   }
 };
-constexpr NameEnds kNameEnds;
+constexpr NameBytes kNameBytes;
 
-// readTagName, inline for the scanner's own use.
-inline bool readName(FormatterState& state, const char* p, std::string_view& name) {
+// readTagName, inline for the scanner's own use. Also sets `inside` to where
+// the scan of the inside of the tag may start: the end of the name when the
+// name holds none of the markers of that scan, else `p` itself.
+inline bool readName(FormatterState& state, const char* p, std::string_view& name,
+                     const char*& inside) {
   const char* end = state.lineEnd;
+  inside = p;
   bool closing = false;
   if (p < end && *p == '/') {
     closing = true;
     ++p;
   }
   const char* q = p;
-  while (q < end && !kNameEnds.at[static_cast<unsigned char>(*q)]) ++q;
+  unsigned seen = 0;
+  for (; q < end; ++q) {
+    const unsigned kind = kNameBytes.of[static_cast<unsigned char>(*q)];
+    if (kind == kEndsName) break;
+    seen |= kind;
+  }
   name = std::string_view(p, static_cast<size_t>(q - p));
+  if (seen == 0) inside = q;
   return closing;
 }
 
 }  // namespace
 
 bool readTagName(FormatterState& state, const char* p, std::string_view& name) {
-  return readName(state, p, name);
+  const char* inside = nullptr;
+  return readName(state, p, name, inside);
 }
 
 const char* findCloser(FormatterState& state, const char* p, std::string_view name) {
@@ -229,6 +243,7 @@ const char* scanMarkupSegment(FormatterState& state, const char* rest, MarkupSeg
   const char* end = state.lineEnd;
   segment.begin = rest;
   segment.name = {};
+  const char* inside = rest;  // where the inside of the tag is scanned from
 
   if (state.markupState < MS_COMMENT) {
     if (startsWith(rest, end, "<!--")) {
@@ -241,10 +256,20 @@ const char* scanMarkupSegment(FormatterState& state, const char* rest, MarkupSeg
       return scanText(state, rest, segment);
     }
     state.markupState = MS_IN_TAG;
-    segment.closing = readName(state, rest + 1, segment.name);
+    // The "<" that opens the tag is followed by a letter or "/": it cannot
+    // begin a server mark, so the scan of the inside starts after it, or
+    // after the name when nothing in the name counts.
+    segment.closing = readName(state, rest + 1, segment.name, inside);
   }
 
-  const char* next = scanInsideTag(state, rest);
+  // Most tags end right after their name.
+  const char* next = nullptr;
+  if (state.markupState == MS_IN_TAG && inside < end && *inside == '>') {
+    state.markupState = MS_TAG_DONE;
+    next = inside + 1;
+  } else {
+    next = scanInsideTag(state, inside);
+  }
 
   if (state.markupState == MS_TAG_DONE && !segment.closing) {
     // An element that closes on this line travels whole, as one nameless
