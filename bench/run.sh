@@ -48,6 +48,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 # --- Tools -------------------------------------------------------------------
 need=()
 command -v hyperfine >/dev/null || need+=(hyperfine)
+command -v jq >/dev/null || need+=(jq)
 [ -x /usr/bin/time ] || need+=(time)
 if [ "$INSTALL_OTHERS" -eq 1 ]; then
   command -v tidy >/dev/null || need+=(tidy)
@@ -104,6 +105,33 @@ median_of() {
   awk -F, 'NR == 2 { print $4 }' "$OUT/$name.csv"
 }
 
+# interleaved ROUNDS NAME COMMAND [NAME COMMAND ...]: times the commands one
+# after the other, ROUNDS times over, and sets MEDIAN[NAME] to each one's
+# median seconds. The machine's speed changes from minute to minute; taken in
+# turns, the commands compared in a ratio see the same machine. One untimed
+# run of each comes first. hyperfine subtracts the cost of starting the shell.
+declare -A MEDIAN
+interleaved() {
+  local rounds="$1" r n
+  shift
+  local names=() args=()
+  while [ $# -gt 0 ]; do
+    names+=("$1")
+    args+=(--command-name "$1" "$2")
+    shift 2
+  done
+  hyperfine --style none --runs 1 --ignore-failure "${args[@]}" >/dev/null 2>&1 || return 1
+  for ((r = 1; r <= rounds; r++)); do
+    hyperfine --style none --runs 1 --ignore-failure --export-json "$OUT/turns-${names[0]}-$r.json" \
+      "${args[@]}" >/dev/null 2>&1 || return 1
+  done
+  for n in "${names[@]}"; do
+    MEDIAN[$n]=$(jq -s --arg n "$n" '[.[].results[] | select(.command == $n) | .times[]] | sort
+      | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end' \
+      "$OUT"/turns-"${names[0]}"-*.json)
+  done
+}
+
 # probe NAME LIMIT COMMAND: one run of COMMAND (which writes its result to
 # standard output) under /usr/bin/time -v; sets PROBE_STATUS, PROBE_RSS_KB,
 # PROBE_OUT_BYTES. A LIMIT of 0 means no time limit.
@@ -155,7 +183,9 @@ row() {
   fi
   local timed="{ $cmd ; } > /dev/null 2>&1"
   [ "$limit" -gt 0 ] && timed="timeout -k 5 $limit sh -c '{ $cmd ; } > /dev/null 2>&1'"
-  if ! median=$(median_of "$name" "$runs" 0 "$timed"); then
+  if [ -n "${MEDIAN[$name]:-}" ]; then
+    median="${MEDIAN[$name]}"
+  elif ! median=$(median_of "$name" "$runs" 0 "$timed"); then
     ROWS+=("| $label | - | - | - | $rss | $outmb | failed under hyperfine |")
     return
   fi
@@ -167,7 +197,16 @@ row() {
   ROWS+=("| $label | $(fmt "$median" 3) | $(fmt "$mbs" 1) | $ratio | $rss | $outmb | $PROBE_STATUS, $runs runs |")
 }
 
-# The baselines and tagloom. cat | cat goes first: the others' ratios use it.
+# The baselines and tagloom, timed in turns. cat | cat goes first: the
+# others' ratios use it.
+log "timing tagloom and the baselines in turns"
+export IN="$CORPUS"
+interleaved "$RUNS" \
+  cat '{ cat < "$IN" | cat ; } > /dev/null 2>&1' \
+  trim '{ "$TRIM" < "$IN" ; } > /dev/null 2>&1' \
+  tagloom '{ "$TAGLOOM" 4t D D D < "$IN" ; } > /dev/null 2>&1' \
+  tagloom-pipe '{ cat < "$IN" | "$TAGLOOM" 4t D D D | cat ; } > /dev/null 2>&1' ||
+  log "timing in turns failed; timing one tool at a time"
 row cat 'cat \| cat' "$RUNS" 0 'cat < "$IN" | cat'
 row trim 'trim-only loop' "$RUNS" 0 '"$TRIM" < "$IN"'
 row tagloom 'tagloom 4t D D D' "$RUNS" 0 '"$TAGLOOM" 4t D D D < "$IN"'
@@ -202,10 +241,15 @@ fi
 log "measuring the single-line page"
 MULTI_BYTES=$(size_of "$MULTI")
 ONE_BYTES=$(size_of "$ONELINE")
-M_MULTI=$(median_of tagloom-multiline "$RUNS" 1 '"$TAGLOOM" 4t D D D < "$MULTI" > /dev/null')
-M_ONE=$(median_of tagloom-oneline "$RUNS" 1 '"$TAGLOOM" 4t D D D < "$ONELINE" > /dev/null')
-T_MULTI=$(median_of trim-multiline "$RUNS" 1 '"$TRIM" < "$MULTI" > /dev/null')
-T_ONE=$(median_of trim-oneline "$RUNS" 1 '"$TRIM" < "$ONELINE" > /dev/null')
+interleaved "$RUNS" \
+  tagloom-multiline '"$TAGLOOM" 4t D D D < "$MULTI" > /dev/null' \
+  tagloom-oneline '"$TAGLOOM" 4t D D D < "$ONELINE" > /dev/null' \
+  trim-multiline '"$TRIM" < "$MULTI" > /dev/null' \
+  trim-oneline '"$TRIM" < "$ONELINE" > /dev/null' || { log "timing the single-line page failed"; exit 1; }
+M_MULTI="${MEDIAN[tagloom-multiline]}"
+M_ONE="${MEDIAN[tagloom-oneline]}"
+T_MULTI="${MEDIAN[trim-multiline]}"
+T_ONE="${MEDIAN[trim-oneline]}"
 per_byte_ratio() { awk -v o="$1" -v ob="$2" -v m="$3" -v mb="$4" 'BEGIN { print (o / ob) / (m / mb) }'; }
 ONELINE_RATIO=$(per_byte_ratio "$M_ONE" "$ONE_BYTES" "$M_MULTI" "$MULTI_BYTES")
 TRIM_ONELINE_RATIO=$(per_byte_ratio "$T_ONE" "$ONE_BYTES" "$T_MULTI" "$MULTI_BYTES")
@@ -290,7 +334,7 @@ version_of() { "$@" 2>&1 | head -n 1 || true; }
   NR_=$(awk -v t="$N_TAGLOOM" -v c="$N_CAT" 'BEGIN { print t / c }')
   echo "| start-up, empty input (no shell) | median $(ms "$N_TAGLOOM") ms vs cat $(ms "$N_CAT") ms ($(fmt "$NR_" 2) ×); fastest $(ms "$(min_of startup-direct-tagloom)") vs $(ms "$(min_of startup-direct-cat)") ms | ≤ 1.5 × cat | $(verdict "$(le "$NR_" 1.5)") |"
   echo
-  echo "Medians of hyperfine runs (shell start-up subtracted); peak RSS and output size from one run under /usr/bin/time -v."
+  echo "Medians of hyperfine runs (shell start-up subtracted); tagloom, the baselines and the single-line pair are timed in turns, round after round. Peak RSS and output size from one run under /usr/bin/time -v."
   echo "Other formatters run with a limit of $TIMEOUT s per run. Raw data: $OUT."
 } > "$OUT/table.md"
 
