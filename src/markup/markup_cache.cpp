@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tagloom {
 
 namespace {
@@ -32,6 +36,47 @@ inline bool nameAt(const char* x, const char* end, std::string_view name) {
 }
 
 bool isServerName(std::string_view name) { return !name.empty() && name.front() == '?'; }
+
+// Calls visit(x), in order, for every "<" in [from, end) that may begin an
+// opener or a closer of a name whose first byte is `first`: those followed
+// by it, or by another byte and then it, and any "<" among the last two
+// bytes. Stops at the first visit that returns true, and returns whether one
+// did. Sixteen positions are tested at a time, so the "<" of other tags are
+// passed over without a visit each.
+template <class Visit>
+inline bool forEachCandidate(const char* from, const char* end, char first, Visit visit) {
+  const char* q = from;
+#if defined(__SSE2__)
+  if (end - from >= 18) {
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i wanted = _mm_set1_epi8(first);
+    // Bit k: a candidate at at[k]. Reads at[0] to at[17].
+    auto candidates = [&](const char* at) {
+      const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+      const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2));
+      const __m128i next = _mm_or_si128(_mm_cmpeq_epi8(v1, wanted), _mm_cmpeq_epi8(v2, wanted));
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v0, lt), next)));
+    };
+    for (; end - q >= 18; q += 16) {
+      for (unsigned m = candidates(q); m != 0; m &= m - 1) {
+        if (visit(q + __builtin_ctz(m))) return true;
+      }
+    }
+    // Fewer than 18 bytes are left: one more window, which ends two bytes
+    // before the end, with its positions before q masked off.
+    const char* window = end - 18;
+    for (unsigned m = candidates(window) & (~0u << (q - window)); m != 0; m &= m - 1) {
+      if (visit(window + __builtin_ctz(m))) return true;
+    }
+    q = end - 2;  // the loop left at least two bytes
+  }
+#endif
+  for (; q < end; ++q) {
+    if (*q == '<' && visit(q)) return true;
+  }
+  return false;
+}
 
 bool openerAt(const char* x, const char* end, std::string_view name) {
   return *x == '<' && matchesAt(x + 1, end, name);
@@ -140,6 +185,10 @@ const char* CloserIndex::findNear(const char* p, const char* end, std::string_vi
     if (nameAt(x + 1, end, name)) ++balance;
     return false;
   };
+  if (!empty) {
+    forEachCandidate(p, end, first, stopsAt);
+    return closer;
+  }
   if (maps.less != nullptr) {
     MarkWalk walk(maps.base, maps.less, p, end);
     for (const char* x = walk.next(); x != nullptr; x = walk.next()) {

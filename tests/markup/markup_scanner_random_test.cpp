@@ -50,7 +50,7 @@ TEST(FindCloserRandom, TablesWalksAndDirectSearchMatchTheReference) {
   CloserIndex mappedWalker;
   mappedWalker.plainLimit = SIZE_MAX;
   for (int round = 0; round < 4000; ++round) {
-    const std::string line = randomLine(rng, 40);
+    const std::string line = randomLine(rng, round % 2 == 0 ? 40 : 90);
     const char* begin = line.data();
     const char* end = begin + line.size();
     const LineMaps lineMaps(line);
