@@ -276,7 +276,10 @@ const char* scanMarkupSegment(FormatterState& state, const char* rest, MarkupSeg
     // segment.
     const char* closer = findCloser(state, next, segment.name);
     if (closer != nullptr) {
-      next = throughNextGt(state, closer);
+      // Most closers end right after the name: "</name>". No ">" can come
+      // earlier, as a name holds none.
+      const char* gt = closer + 2 + segment.name.size();
+      next = gt < end && *gt == '>' ? gt + 1 : throughNextGt(state, closer);
       segment.name = {};
       state.markupState = MS_READY;
     } else if (namesScript(segment.name)) {
