@@ -65,6 +65,14 @@ class Writer {
   }
   // Writes `count` copies of `c`; a count of 0 or less writes nothing.
   void repeat(char c, int64_t count) {
+    // Indentation is mostly a few dozen bytes at most: with room to spare,
+    // a fixed-size fill is cheaper than a call, and the bytes after the
+    // count are overwritten by what comes next.
+    if (count > 0 && count <= kShortRepeat && capacity_ - used_ >= kShortRepeat) {
+      std::memset(buffer_.get() + used_, c, kShortRepeat);
+      used_ += static_cast<size_t>(count);
+      return;
+    }
     if (count > 0 && static_cast<uint64_t>(count) <= capacity_ - used_) {
       std::memset(buffer_.get() + used_, c, static_cast<size_t>(count));
       used_ += static_cast<size_t>(count);
@@ -81,6 +89,8 @@ class Writer {
   int error() const { return error_; }  // errno of the first failed write
 
  private:
+  static constexpr int64_t kShortRepeat = 32;
+
   void drain();
   void writeLarge(const char* data, size_t size);
   void repeatLarge(char c, int64_t count);
