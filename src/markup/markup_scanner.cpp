@@ -246,13 +246,14 @@ const char* scanMarkupSegment(FormatterState& state, const char* rest, MarkupSeg
   const char* inside = rest;  // where the inside of the tag is scanned from
 
   if (state.markupState < MS_COMMENT) {
-    if (startsWith(rest, end, "<!--")) {
-      return scanOpener(state, rest + 4, kCommentName, MS_COMMENT, segment);
-    }
-    if (startsWith(rest, end, "<?")) {
-      return scanOpener(state, rest + 2, kServerName, MS_SERVER, segment);
-    }
-    if (*rest != '<' || rest + 1 == end || !(isLetter(rest[1]) || rest[1] == '/')) {
+    if (*rest != '<' || rest + 1 == end) return scanText(state, rest, segment);
+    // A tag, a comment, a server block, or a "<" that starts none and
+    // begins a text run.
+    if (!isLetter(rest[1]) && rest[1] != '/') {
+      if (startsWith(rest, end, "<!--")) {
+        return scanOpener(state, rest + 4, kCommentName, MS_COMMENT, segment);
+      }
+      if (rest[1] == '?') return scanOpener(state, rest + 2, kServerName, MS_SERVER, segment);
       return scanText(state, rest, segment);
     }
     state.markupState = MS_IN_TAG;
