@@ -33,6 +33,7 @@ void LineReader::appendToLine(const char* data, size_t size) {
 }
 
 void LineReader::startReadingAhead() {
+  static_assert(kReadAheadBlockSize <= ReadAhead::kLargestBlock);
   try {
     ahead_ = std::make_unique<ReadAhead>(fd_, kReadAheadBlockSize, kReadAheadBlocks);
   } catch (const std::system_error&) {
@@ -47,7 +48,7 @@ bool LineReader::readDirectly() {
   for (;;) {
     ssize_t n = ::read(fd_, ownBlock_.get(), kBlockSize);
     if (n > 0) {
-      block_ = ReadAhead::Block{ownBlock_.get(), static_cast<size_t>(n), ByteMaps{}, 0};
+      block_ = ReadAhead::Block{ownBlock_.get(), static_cast<size_t>(n), ByteMaps{}, nullptr, 0, 0};
       if (static_cast<size_t>(n) >= kBulkRead) startReadingAhead();
       return true;
     }
@@ -59,10 +60,14 @@ bool LineReader::readDirectly() {
 }
 
 void LineReader::seekNewlines(size_t from) {
-  newlineWords_ = block_.maps.newline != nullptr ? mapWords(block_.size) : 0;
+  lineEndIndex_ = static_cast<size_t>(
+      std::lower_bound(block_.lineEnds, block_.lineEnds + block_.lineEndCount, from) - block_.lineEnds);
+  // The map is walked only for a block without a list.
+  const bool walkMap = block_.maps.newline != nullptr && block_.lineEnds == nullptr;
+  newlineWords_ = walkMap ? mapWords(block_.size) : 0;
   newlineWord_ = from / 64;
   newlineBits_ = 0;
-  if (block_.maps.newline != nullptr && from < block_.size) {
+  if (walkMap && from < block_.size) {
     newlineBits_ = block_.maps.newline[newlineWord_] & (~uint64_t{0} << (from % 64));
   }
 }
@@ -75,6 +80,7 @@ bool LineReader::nextBlock() {
   pos_ = 0;
   newlineWords_ = 0;
   newlineBits_ = 0;
+  lineEndIndex_ = 0;
   if (ahead_ == nullptr) return readDirectly();
   // Everything of the first block has been handed out or gathered; its
   // room goes back, since peak memory counts on a long line.
@@ -98,7 +104,9 @@ bool LineReader::nextSlow(const char*& begin, const char*& end) {
       const char* from = block_.data + pos_;
       const size_t left = block_.size - pos_;
       const char* nl = nullptr;
-      if (block_.maps.newline != nullptr) {
+      if (block_.lineEnds != nullptr) {
+        if (lineEndIndex_ < block_.lineEndCount) nl = block_.data + block_.lineEnds[lineEndIndex_++];
+      } else if (block_.maps.newline != nullptr) {
         // The next newline from the block's map, a word at a time.
         while (newlineBits_ == 0 && newlineWord_ + 1 < newlineWords_) {
           newlineBits_ = block_.maps.newline[++newlineWord_];

@@ -37,8 +37,15 @@ class LineReader {
   // the end of input or on a read error (see error()).
   bool next(const char*& begin, const char*& end) {
     // The common case inline: a line that ends in the block being split,
-    // found in the block's map of newlines.
+    // found in the block's list of line ends or its map of newlines.
     if (lineSize_ == 0 && !lineHandedOut_) {
+      if (lineEndIndex_ < block_.lineEndCount) {
+        begin = block_.data + pos_;
+        end = block_.data + block_.lineEnds[lineEndIndex_++] + 1;
+        pos_ = static_cast<size_t>(end - block_.data);
+        lineMaps_ = &block_.maps;
+        return true;
+      }
       while (newlineBits_ == 0 && newlineWord_ + 1 < newlineWords_) {
         newlineBits_ = block_.maps.newline[++newlineWord_];
       }
@@ -83,6 +90,7 @@ class LineReader {
   size_t pos_ = 0;  // first byte of the block not yet handed out
   // With a map of the block's newlines: the word of it that holds pos_, and
   // that word's bits of the newlines at or after pos_.
+  size_t lineEndIndex_ = 0;  // the next entry of the block's list of line ends
   size_t newlineWords_ = 0;  // words in the map; 0 without one
   size_t newlineWord_ = 0;
   uint64_t newlineBits_ = 0;

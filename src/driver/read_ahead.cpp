@@ -27,6 +27,7 @@ ReadAhead::ReadAhead(int fd, size_t blockSize, size_t blockCount)
       blockSize_(blockSize),
       storage_(new char[blockSize * blockCount]),
       mapStorage_(new uint64_t[kMapCount * mapWords(blockSize) * blockCount]),
+      lineEndStorage_(new uint16_t[blockSize * blockCount]),
       ready_(blockCount) {
   free_.reserve(blockCount);
   for (size_t slot = blockCount; slot-- > 0;) free_.push_back(slot);
@@ -103,9 +104,17 @@ void ReadAhead::run() {
       return;
     }
     const ByteMaps mapped = mapBytes(room, static_cast<size_t>(n), maps);
+    uint16_t* lineEnds = lineEndStorage_.get() + slot * blockSize_;
+    size_t lineEndCount = 0;
+    for (size_t word = 0, words = mapWords(static_cast<size_t>(n)); word < words; ++word) {
+      for (uint64_t bits = mapped.newline[word]; bits != 0; bits &= bits - 1) {
+        lineEnds[lineEndCount++] = static_cast<uint16_t>(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+      }
+    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      ready_[(readyHead_ + readyCount_) % ready_.size()] = Block{room, static_cast<size_t>(n), mapped, slot};
+      ready_[(readyHead_ + readyCount_) % ready_.size()] =
+          Block{room, static_cast<size_t>(n), mapped, lineEnds, lineEndCount, slot};
       ++readyCount_;
     }
     changed_.notify_all();

@@ -24,11 +24,20 @@ class ReadAhead {
     // Made by the reading thread, so the formatter need not look for line
     // ends and markers itself. Empty when the block comes from elsewhere.
     ByteMaps maps;
+    // Offsets of the block's newlines, ascending, lineEndCount of them;
+    // made by the reading thread too, so that splitting the block into
+    // lines is a walk down a list. Null when the block comes from elsewhere.
+    const uint16_t* lineEnds = nullptr;
+    size_t lineEndCount = 0;
     size_t slot = 0;
   };
 
-  // Starts the reading thread. Throws std::system_error when no thread or
-  // no wake-up pipe can be had; the caller then reads as before.
+  // Line-end offsets are 16-bit.
+  static constexpr size_t kLargestBlock = size_t{1} << 16;
+
+  // Starts the reading thread; blockSize is at most kLargestBlock. Throws
+  // std::system_error when no thread or no wake-up pipe can be had; the
+  // caller then reads as before.
   ReadAhead(int fd, size_t blockSize, size_t blockCount);
   // Stops the thread, even one waiting for input that may never come.
   ~ReadAhead();
@@ -57,6 +66,9 @@ class ReadAhead {
   size_t blockSize_;
   std::unique_ptr<char[]> storage_;
   std::unique_ptr<uint64_t[]> mapStorage_;  // kMapCount maps per slot
+  // Room for as many line ends as bytes per slot, left uninitialised: only
+  // the part that newlines fill becomes resident.
+  std::unique_ptr<uint16_t[]> lineEndStorage_;
   // A pipe whose other end is written to stop a thread that waits for
   // input; not needed for a regular file, whose reads never wait for long.
   int wake_[2] = {-1, -1};
