@@ -105,30 +105,36 @@ median_of() {
   awk -F, 'NR == 2 { print $4 }' "$OUT/$name.csv"
 }
 
-# interleaved ROUNDS NAME COMMAND [NAME COMMAND ...]: times the commands one
-# after the other, ROUNDS times over, and sets MEDIAN[NAME] to each one's
-# median seconds. The machine's speed changes from minute to minute; taken in
-# turns, the commands compared in a ratio see the same machine. One untimed
-# run of each comes first. hyperfine subtracts the cost of starting the shell.
-declare -A MEDIAN
+# interleaved ROUNDS TURN NAME COMMAND [NAME COMMAND ...]: times the commands
+# one after the other, TURN runs each per round, ROUNDS rounds over, and sets
+# MEDIAN[NAME] and FASTEST[NAME] to each one's median and fastest seconds.
+# The machine's speed changes from minute to minute; taken in turns, the
+# commands compared in a ratio see the same machine. One untimed round comes
+# first. hyperfine subtracts the cost of starting the shell; HYPERFINE_EXTRA
+# holds more of its options (-N: no shell).
+declare -A MEDIAN FASTEST
+HYPERFINE_EXTRA=()
 interleaved() {
-  local rounds="$1" r n
-  shift
+  local rounds="$1" turn="$2" r n
+  shift 2
   local names=() args=()
   while [ $# -gt 0 ]; do
     names+=("$1")
     args+=(--command-name "$1" "$2")
     shift 2
   done
-  hyperfine --style none --runs 1 --ignore-failure "${args[@]}" >/dev/null 2>&1 || return 1
+  local base="$OUT/turns-${names[0]}"
+  hyperfine --style none --runs "$turn" --ignore-failure "${HYPERFINE_EXTRA[@]}" "${args[@]}" \
+    >/dev/null 2>&1 || return 1
   for ((r = 1; r <= rounds; r++)); do
-    hyperfine --style none --runs 1 --ignore-failure --export-json "$OUT/turns-${names[0]}-$r.json" \
-      "${args[@]}" >/dev/null 2>&1 || return 1
+    hyperfine --style none --runs "$turn" --ignore-failure "${HYPERFINE_EXTRA[@]}" \
+      --export-json "$base-$r.json" "${args[@]}" >/dev/null 2>&1 || return 1
   done
   for n in "${names[@]}"; do
     MEDIAN[$n]=$(jq -s --arg n "$n" '[.[].results[] | select(.command == $n) | .times[]] | sort
       | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end' \
-      "$OUT"/turns-"${names[0]}"-*.json)
+      "$base"-*.json)
+    FASTEST[$n]=$(jq -s --arg n "$n" '[.[].results[] | select(.command == $n) | .times[]] | min' "$base"-*.json)
   done
 }
 
@@ -201,7 +207,7 @@ row() {
 # others' ratios use it.
 log "timing tagloom and the baselines in turns"
 export IN="$CORPUS"
-interleaved "$RUNS" \
+interleaved "$RUNS" 1 \
   cat '{ cat < "$IN" | cat ; } > /dev/null 2>&1' \
   trim '{ "$TRIM" < "$IN" ; } > /dev/null 2>&1' \
   tagloom '{ "$TAGLOOM" 4t D D D < "$IN" ; } > /dev/null 2>&1' \
@@ -241,7 +247,7 @@ fi
 log "measuring the single-line page"
 MULTI_BYTES=$(size_of "$MULTI")
 ONE_BYTES=$(size_of "$ONELINE")
-interleaved "$RUNS" \
+interleaved "$RUNS" 1 \
   tagloom-multiline '"$TAGLOOM" 4t D D D < "$MULTI" > /dev/null' \
   tagloom-oneline '"$TAGLOOM" 4t D D D < "$ONELINE" > /dev/null' \
   trim-multiline '"$TRIM" < "$MULTI" > /dev/null' \
@@ -273,17 +279,19 @@ fi
 # process costs milliseconds on some virtual machines, so this is noisy. The
 # second pair runs the programs directly (no shell) on empty input.
 log "measuring start-up"
-S_TAGLOOM=$(median_of startup-tagloom "$STARTUP_RUNS" 20 '"$TAGLOOM" 4t D D D < "$TINY" > /dev/null')
-S_CAT=$(median_of startup-cat "$STARTUP_RUNS" 20 'cat < "$TINY" > /dev/null')
-median_direct() {
-  hyperfine -N --style none --runs "$STARTUP_RUNS" --warmup 20 --export-csv "$OUT/$1.csv" \
-    --command-name "$1" "$2" >"$OUT/$1.hyperfine.txt" 2>&1 || return 1
-  awk -F, 'NR == 2 { print $4 }' "$OUT/$1.csv"
-}
-# min_of NAME: the fastest run of an earlier measurement.
-min_of() { awk -F, 'NR == 2 { print $7 }' "$OUT/$1.csv"; }
-N_TAGLOOM=$(median_direct startup-direct-tagloom "$TAGLOOM 4t D D D")
-N_CAT=$(median_direct startup-direct-cat cat)
+# Both pairs are timed in turns, ten rounds of a tenth of the runs each.
+TURN=$(( (STARTUP_RUNS + 9) / 10 ))
+interleaved 10 "$TURN" \
+  startup-tagloom '"$TAGLOOM" 4t D D D < "$TINY" > /dev/null' \
+  startup-cat 'cat < "$TINY" > /dev/null' || { log "timing start-up failed"; exit 1; }
+HYPERFINE_EXTRA=(-N)
+interleaved 10 "$TURN" startup-direct-tagloom "$TAGLOOM 4t D D D" startup-direct-cat cat ||
+  { log "timing start-up failed"; exit 1; }
+HYPERFINE_EXTRA=()
+S_TAGLOOM="${MEDIAN[startup-tagloom]}"
+S_CAT="${MEDIAN[startup-cat]}"
+N_TAGLOOM="${MEDIAN[startup-direct-tagloom]}"
+N_CAT="${MEDIAN[startup-direct-cat]}"
 
 # --- Report ------------------------------------------------------------------
 LONGEST=$(awk -F': ' '/^longest line of corpus.html/ { print $2 + 0 }' "$CACHE/manifest.txt")
@@ -332,9 +340,9 @@ version_of() { "$@" 2>&1 | head -n 1 || true; }
   SR=$(awk -v t="$S_TAGLOOM" -v c="$S_CAT" 'BEGIN { print t / c }')
   echo "| start-up, 20-byte page (through sh) | median $(ms "$S_TAGLOOM") ms vs cat $(ms "$S_CAT") ms ($(fmt "$SR" 2) ×) | ≤ 1.5 × cat | $(verdict "$(le "$SR" 1.5)") |"
   NR_=$(awk -v t="$N_TAGLOOM" -v c="$N_CAT" 'BEGIN { print t / c }')
-  echo "| start-up, empty input (no shell) | median $(ms "$N_TAGLOOM") ms vs cat $(ms "$N_CAT") ms ($(fmt "$NR_" 2) ×); fastest $(ms "$(min_of startup-direct-tagloom)") vs $(ms "$(min_of startup-direct-cat)") ms | ≤ 1.5 × cat | $(verdict "$(le "$NR_" 1.5)") |"
+  echo "| start-up, empty input (no shell) | median $(ms "$N_TAGLOOM") ms vs cat $(ms "$N_CAT") ms ($(fmt "$NR_" 2) ×); fastest $(ms "${FASTEST[startup-direct-tagloom]}") vs $(ms "${FASTEST[startup-direct-cat]}") ms | ≤ 1.5 × cat | $(verdict "$(le "$NR_" 1.5)") |"
   echo
-  echo "Medians of hyperfine runs (shell start-up subtracted); tagloom, the baselines and the single-line pair are timed in turns, round after round. Peak RSS and output size from one run under /usr/bin/time -v."
+  echo "Medians of hyperfine runs (shell start-up subtracted); the tools of each comparison are timed in turns, round after round. Peak RSS and output size from one run under /usr/bin/time -v."
   echo "Other formatters run with a limit of $TIMEOUT s per run. Raw data: $OUT."
 } > "$OUT/table.md"
 
