@@ -88,9 +88,9 @@ class LineReader {
   ReadAhead::Block block_;
   bool holdingAheadBlock_ = false;
   size_t pos_ = 0;  // first byte of the block not yet handed out
-  // With a map of the block's newlines: the word of it that holds pos_, and
-  // that word's bits of the newlines at or after pos_.
   size_t lineEndIndex_ = 0;  // the next entry of the block's list of line ends
+  // With a map of the block's newlines but no list: the word of it that
+  // holds pos_, and that word's bits of the newlines at or after pos_.
   size_t newlineWords_ = 0;  // words in the map; 0 without one
   size_t newlineWord_ = 0;
   uint64_t newlineBits_ = 0;
