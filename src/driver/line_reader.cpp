@@ -59,27 +59,12 @@ bool LineReader::readDirectly() {
   }
 }
 
-void LineReader::seekNewlines(size_t from) {
-  lineEndIndex_ = static_cast<size_t>(
-      std::lower_bound(block_.lineEnds, block_.lineEnds + block_.lineEndCount, from) - block_.lineEnds);
-  // The map is walked only for a block without a list.
-  const bool walkMap = block_.maps.newline != nullptr && block_.lineEnds == nullptr;
-  newlineWords_ = walkMap ? mapWords(block_.size) : 0;
-  newlineWord_ = from / 64;
-  newlineBits_ = 0;
-  if (walkMap && from < block_.size) {
-    newlineBits_ = block_.maps.newline[newlineWord_] & (~uint64_t{0} << (from % 64));
-  }
-}
-
 bool LineReader::nextBlock() {
   if (holdingAheadBlock_) {
     ahead_->giveBack(block_);
     holdingAheadBlock_ = false;
   }
   pos_ = 0;
-  newlineWords_ = 0;
-  newlineBits_ = 0;
   lineEndIndex_ = 0;
   if (ahead_ == nullptr) return readDirectly();
   // Everything of the first block has been handed out or gathered; its
@@ -87,7 +72,6 @@ bool LineReader::nextBlock() {
   ownBlock_.reset();
   if (ahead_->take(block_, flush_)) {
     holdingAheadBlock_ = true;
-    seekNewlines(0);
     return true;
   }
   error_ = ahead_->error();
@@ -106,15 +90,6 @@ bool LineReader::nextSlow(const char*& begin, const char*& end) {
       const char* nl = nullptr;
       if (block_.lineEnds != nullptr) {
         if (lineEndIndex_ < block_.lineEndCount) nl = block_.data + block_.lineEnds[lineEndIndex_++];
-      } else if (block_.maps.newline != nullptr) {
-        // The next newline from the block's map, a word at a time.
-        while (newlineBits_ == 0 && newlineWord_ + 1 < newlineWords_) {
-          newlineBits_ = block_.maps.newline[++newlineWord_];
-        }
-        if (newlineBits_ != 0) {
-          nl = block_.data + newlineWord_ * 64 + static_cast<size_t>(__builtin_ctzll(newlineBits_));
-          newlineBits_ &= newlineBits_ - 1;
-        }
       } else {
         nl = static_cast<const char*>(std::memchr(from, '\n', left));
       }
@@ -137,7 +112,7 @@ bool LineReader::nextSlow(const char*& begin, const char*& end) {
     if (!nextBlock()) {
       ended_ = true;
       block_ = ReadAhead::Block{};
-      seekNewlines(0);
+      lineEndIndex_ = 0;
       // After a read error an unfinished last line is dropped rather than
       // laid out as if the input had ended there.
       if (error_ != 0 || lineSize_ == 0) return false;

@@ -37,28 +37,13 @@ class LineReader {
   // the end of input or on a read error (see error()).
   bool next(const char*& begin, const char*& end) {
     // The common case inline: a line that ends in the block being split,
-    // found in the block's list of line ends or its map of newlines.
-    if (lineSize_ == 0 && !lineHandedOut_) {
-      if (lineEndIndex_ < block_.lineEndCount) {
-        begin = block_.data + pos_;
-        end = block_.data + block_.lineEnds[lineEndIndex_++] + 1;
-        pos_ = static_cast<size_t>(end - block_.data);
-        lineMaps_ = &block_.maps;
-        return true;
-      }
-      while (newlineBits_ == 0 && newlineWord_ + 1 < newlineWords_) {
-        newlineBits_ = block_.maps.newline[++newlineWord_];
-      }
-      if (newlineBits_ != 0) {
-        const char* nl =
-            block_.data + newlineWord_ * 64 + static_cast<size_t>(__builtin_ctzll(newlineBits_));
-        newlineBits_ &= newlineBits_ - 1;
-        begin = block_.data + pos_;
-        end = nl + 1;
-        pos_ = static_cast<size_t>(end - block_.data);
-        lineMaps_ = &block_.maps;
-        return true;
-      }
+    // taken from the block's list of line ends.
+    if (lineSize_ == 0 && !lineHandedOut_ && lineEndIndex_ < block_.lineEndCount) {
+      begin = block_.data + pos_;
+      end = block_.data + block_.lineEnds[lineEndIndex_++] + 1;
+      pos_ = static_cast<size_t>(end - block_.data);
+      lineMaps_ = &block_.maps;
+      return true;
     }
     return nextSlow(begin, end);
   }
@@ -73,7 +58,6 @@ class LineReader {
  private:
   bool nextSlow(const char*& begin, const char*& end);
   bool nextBlock();
-  void seekNewlines(size_t from);
   bool readDirectly();
   void startReadingAhead();
   void appendToLine(const char* data, size_t size);
@@ -89,11 +73,6 @@ class LineReader {
   bool holdingAheadBlock_ = false;
   size_t pos_ = 0;  // first byte of the block not yet handed out
   size_t lineEndIndex_ = 0;  // the next entry of the block's list of line ends
-  // With a map of the block's newlines but no list: the word of it that
-  // holds pos_, and that word's bits of the newlines at or after pos_.
-  size_t newlineWords_ = 0;  // words in the map; 0 without one
-  size_t newlineWord_ = 0;
-  uint64_t newlineBits_ = 0;
 
   // A line that spans blocks, gathered. Left uninitialised: only the bytes
   // gathered become resident.
