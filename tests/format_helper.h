@@ -4,15 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "driver/filter.h"
+#include "format/formatter.h"
 
 namespace tagloom::test {
 
 // The filter with the given units and lists.
-inline std::string format(const std::string& units, const std::string& indentList,
-                          const std::string& breakList, const std::string& verbatimList,
-                          std::string_view input) {
-  return formatString(Arguments{units, indentList, breakList, verbatimList}, input);
+inline std::string format(const std::string& units, const std::string& indentList, const std::string& breakList,
+                          const std::string& verbatimList, std::string_view input) {
+  return formatString(Settings::fromArguments(units, indentList, breakList, verbatimList), input);
 }
 
 // The filter with the given units and the three default lists.

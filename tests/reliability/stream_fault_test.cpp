@@ -10,14 +10,14 @@
 #include <string>
 #include <thread>
 
-#include "driver/filter.h"
+#include "format/formatter.h"
 #include "fd_helpers.h"
 #include "reliability/document_generator.h"
 
 namespace tagloom {
 namespace {
 
-const Arguments kArgs{"4t", "D", "D", "D"};
+const Settings kArgs = Settings::fromArguments("4t", "D", "D", "D");
 
 // Accepts `limit` bytes, then fails every write with `error`.
 class FailingSink : public OutputSink {
@@ -56,9 +56,7 @@ std::string bigInput() {
 StreamResult formatInto(std::string& output, int fd) {
   StringSink sink(output);
   Writer writer(sink);
-  FormatterState state(writer);
-  applyArguments(state, kArgs);
-  StreamResult result = formatStream(state, fd);
+  StreamResult result = formatStream(kArgs, fd, writer);
   return result;
 }
 
@@ -80,10 +78,8 @@ TEST(StreamFaults, WriteFailurePartWayIsReportedAndStopsTheRun) {
   for (size_t limit : {size_t{0}, size_t{1}, size_t{4095}, size_t{65536}, size_t{200001}}) {
     FailingSink sink(limit, EIO);
     Writer writer(sink);
-    FormatterState state(writer);
-    applyArguments(state, kArgs);
     int fd = fileHolding(input);
-    StreamResult result = formatStream(state, fd);
+    StreamResult result = formatStream(kArgs, fd, writer);
     EXPECT_EQ(result.writeError, EIO) << limit;
     EXPECT_EQ(result.readError, 0) << limit;
     // What did get out is exactly the start of the right output.

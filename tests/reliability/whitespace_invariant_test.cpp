@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "format_helper.h"
 #include "reliability/document_generator.h"
 #include "reliability/whitespace_invariant.h"
@@ -60,7 +61,7 @@ Arguments argumentSet(size_t unitIndex, size_t tripleIndex) {
 // Formats `input` and records a failure when more than whitespace changed.
 // Returns false once enough failures were reported to stop the caller.
 bool check(const std::string& what, const Arguments& args, const std::string& input, int& failures) {
-  const std::string output = formatString(args, input);
+  const std::string output = formatString(settingsFrom(args), input);
   if (test::keepsAllButWhitespace(input, output)) return true;
   const std::string in = test::withoutWhitespace(input);
   const std::string out = test::withoutWhitespace(output);

@@ -1,0 +1,10 @@
+// Entry point of the tagloom filter.
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return tagloom::runCommandLine(args);
+}

@@ -1,0 +1,263 @@
+// Closer search; see closer_index.h.
+//
+// A table lists, in order, the positions of the line where an opener or a
+// closer of one name begins. With the balance (openers minus closers) counted
+// from the start of the table, the closer that pairs with a query at p is the
+// first closer at or after p whose balance equals the balance at p: until
+// then every closer is matched by an earlier opener, and the balance moves
+// one step at a time. One pass from the right gives that answer for every
+// entry, so each query is a binary search.
+#include "format/closer_index.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "format/next_marker.h"
+
+namespace tagloom {
+
+namespace {
+
+bool isServerName(std::string_view name) { return !name.empty() && name.front() == '?'; }
+
+bool matchesAt(const char* x, const char* end, std::string_view text) {
+  return static_cast<size_t>(end - x) >= text.size() && std::memcmp(x, text.data(), text.size()) == 0;
+}
+
+// a followed by b. (Built by appending: GCC 12 warns falsely about the
+// operator+ of a string literal and a string.)
+std::string joined(std::string_view a, std::string_view b) {
+  std::string text;
+  text.reserve(a.size() + b.size());
+  text.append(a);
+  text.append(b);
+  return text;
+}
+
+// The opener and the closer of an element named `name`.
+std::string openerOf(std::string_view name) { return joined("<", name); }
+std::string closerOf(std::string_view name) { return isServerName(name) ? "?>" : joined("</", name); }
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A name as the sorted lists see it ends at a blank, ">" or "<".
+bool endsKey(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '<'; }
+
+uint32_t keyLength(const char* x, const char* end) {
+  const char* e = x;
+  while (e < end && !endsKey(*e)) ++e;
+  return static_cast<uint32_t>(e - x);
+}
+
+// Occurrences of `marker` that begin in [from, limit), each search resuming
+// two bytes after the previous find.
+int64_t countBefore(const char* from, const char* limit, const char* end, std::string_view marker) {
+  int64_t count = 0;
+  for (const char* x = findIn(from, end, marker); x != nullptr && x < limit; x = findIn(x + 2, end, marker)) {
+    ++count;
+  }
+  return count;
+}
+
+void collectAll(std::vector<uint32_t>& into, const char* start, const char* end, std::string_view marker) {
+  into.clear();
+  for (const char* x = findIn(start, end, marker); x != nullptr; x = findIn(x + 1, end, marker)) {
+    into.push_back(static_cast<uint32_t>(x - start));
+  }
+}
+
+size_t countIn(const std::vector<uint32_t>& sorted, uint32_t from, uint32_t to) {
+  auto first = std::lower_bound(sorted.begin(), sorted.end(), from);
+  return static_cast<size_t>(std::lower_bound(first, sorted.end(), to) - first);
+}
+
+}  // namespace
+
+const char* CloserIndex::findPlain(const char* p, const char* end, std::string_view name) {
+  const std::string opener = openerOf(name);
+  const std::string closerText = closerOf(name);
+  const char* open = findIn(p, end, opener);
+  const char* closer = findIn(p, end, closerText);
+  while (open != nullptr && closer != nullptr && closer > open) {
+    open = findIn(open + 1, end, opener);
+    closer = findIn(closer + 1, end, closerText);
+  }
+  if (closer == nullptr) return nullptr;
+  if (!isServerName(name) && countBefore(p, closer, end, "<?") != countBefore(p, closer, end, "?>")) {
+    return nullptr;
+  }
+  return closer;
+}
+
+void CloserIndex::reset(const char* start, const char* end) {
+  start_ = start;
+  end_ = end;
+  if (!tables_.empty()) tables_.clear();
+  keysBuilt_ = false;
+  serverMarksBuilt_ = false;
+}
+
+// One walk over the "<" of the rest with the balance of openers minus
+// closers met so far: the closer wanted is the first one met while the
+// balance is 0 or less. At one position the closer counts before the
+// opener, since an opener pairs only with a closer after it.
+const char* CloserIndex::walk(const char* p, std::string_view name) const {
+  const char* end = end_;
+  int64_t balance = 0;
+  for (const char* x = p; x < end; ++x) {
+    x = static_cast<const char*>(std::memchr(x, '<', static_cast<size_t>(end - x)));
+    if (x == nullptr) break;
+    if (x + 1 < end && x[1] == '/' && matchesAt(x + 2, end, name)) {
+      if (balance <= 0) {
+        return countBefore(p, x, end, "<?") == countBefore(p, x, end, "?>") ? x : nullptr;
+      }
+      --balance;
+    }
+    if (matchesAt(x + 1, end, name)) ++balance;
+  }
+  return nullptr;
+}
+
+const char* CloserIndex::find(const char* p, std::string_view name) {
+  const char* end = end_;
+  if (p >= end) return nullptr;
+  // Offsets are 32-bit: a longer line is searched plainly.
+  if (static_cast<uint64_t>(end - start_) >= kNone) return findPlain(p, end, name);
+  if (static_cast<size_t>(end - p) <= walkLimit) {
+    return isServerName(name) ? findPlain(p, end, name) : walk(p, name);
+  }
+  const Table& table = tableFor(name);
+  const auto offset = static_cast<uint32_t>(p - start_);
+  const auto first = static_cast<size_t>(std::lower_bound(table.at.begin(), table.at.end(), offset) - table.at.begin());
+  if (first == table.at.size() || table.answer[first] == kNone) return nullptr;
+  const char* closer = start_ + table.at[table.answer[first]];
+  if (!isServerName(name) && !serverMarksBalance(p, closer)) return nullptr;
+  return closer;
+}
+
+void CloserIndex::buildKeys() {
+  const char* start = start_;
+  const char* end = end_;
+  openerKeys_.clear();
+  closerKeys_.clear();
+  for (const char* x = findIn(start, end, "<"); x != nullptr; x = findIn(x + 1, end, "<")) {
+    if (x + 1 == end) break;
+    const auto at = static_cast<uint32_t>(x - start);
+    if (isLetter(x[1])) openerKeys_.push_back(Key{at, keyLength(x + 1, end)});
+    if (x[1] == '/' && x + 2 < end && isLetter(x[2])) closerKeys_.push_back(Key{at, keyLength(x + 2, end)});
+  }
+  auto byKey = [this](size_t skip) {
+    return [this, skip](const Key& a, const Key& b) {
+      const std::string_view ka = keyText(a, skip);
+      const std::string_view kb = keyText(b, skip);
+      return ka != kb ? ka < kb : a.at < b.at;
+    };
+  };
+  std::sort(openerKeys_.begin(), openerKeys_.end(), byKey(1));
+  std::sort(closerKeys_.begin(), closerKeys_.end(), byKey(2));
+  keysBuilt_ = true;
+}
+
+// The offsets, ascending, of the entries of `sorted` (read `skip` bytes
+// after the "<") at which `name` begins. A name whose letters run to its end
+// is a prefix of the whole stretch of keys that begin with it; one that holds
+// a "<" is looked for behind the keys equal to its part before the "<".
+void CloserIndex::collect(std::vector<uint32_t>& into, const std::vector<Key>& sorted, size_t skip,
+                          std::string_view name) const {
+  into.clear();
+  const size_t lt = name.find('<');
+  const std::string_view head = name.substr(0, lt);
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), head,
+                             [&](const Key& x, std::string_view h) { return keyText(x, skip) < h; });
+  for (; it != sorted.end(); ++it) {
+    const std::string_view key = keyText(*it, skip);
+    if (key.substr(0, head.size()) != head) break;
+    if (lt == std::string_view::npos ||
+        (key.size() == head.size() && matchesAt(start_ + it->at + skip, end_, name))) {
+      into.push_back(it->at);
+    }
+  }
+  std::sort(into.begin(), into.end());
+}
+
+CloserIndex::Table& CloserIndex::tableFor(std::string_view name) {
+  auto found = tables_.find(std::string(name));
+  if (found != tables_.end()) return found->second;
+  Table& table = tables_[std::string(name)];
+
+  // Openers and closers, each ascending.
+  std::vector<uint32_t> openers;
+  std::vector<uint32_t> closers;
+  if (!name.empty() && isLetter(name.front())) {
+    if (!keysBuilt_) buildKeys();
+    collect(openers, openerKeys_, 1, name);
+    collect(closers, closerKeys_, 2, name);
+  } else {
+    collectAll(openers, start_, end_, openerOf(name));
+    collectAll(closers, start_, end_, closerOf(name));
+  }
+
+  // Merged, with the balance before each entry. An offset can hold both an
+  // opener and a closer (with an empty name "</" is also "<"); it is then
+  // one entry that leaves the balance as it was.
+  const size_t entries = openers.size() + closers.size();
+  std::vector<bool> isCloser;
+  std::vector<int64_t> balanceBefore;
+  table.at.reserve(entries);
+  isCloser.reserve(entries);
+  balanceBefore.reserve(entries);
+  int64_t balance = 0;
+  int64_t low = 0;
+  int64_t high = 0;
+  size_t i = 0;
+  size_t j = 0;
+  while (i < openers.size() || j < closers.size()) {
+    uint32_t at = 0;
+    int64_t step = 0;
+    bool closes = false;
+    if (j == closers.size() || (i < openers.size() && openers[i] < closers[j])) {
+      at = openers[i++];
+      step = 1;
+    } else {
+      at = closers[j++];
+      closes = true;
+      step = -1;
+      if (i < openers.size() && openers[i] == at) {
+        ++i;
+        step = 0;
+      }
+    }
+    table.at.push_back(at);
+    isCloser.push_back(closes);
+    balanceBefore.push_back(balance);
+    low = std::min(low, balance);
+    high = std::max(high, balance);
+    balance += step;
+  }
+
+  // From the right: for each entry, the first closer at or after it with the
+  // same balance.
+  std::vector<uint32_t> lastAtBalance(static_cast<size_t>(high - low) + 1, kNone);
+  table.answer.resize(table.at.size());
+  for (size_t k = table.at.size(); k-- > 0;) {
+    uint32_t& last = lastAtBalance[static_cast<size_t>(balanceBefore[k] - low)];
+    if (isCloser[k]) last = static_cast<uint32_t>(k);
+    table.answer[k] = last;
+  }
+  return table;
+}
+
+void CloserIndex::buildServerMarks() {
+  collectAll(serverOpens_, start_, end_, "<?");
+  collectAll(serverCloses_, start_, end_, "?>");
+  serverMarksBuilt_ = true;
+}
+
+bool CloserIndex::serverMarksBalance(const char* p, const char* closer) {
+  if (!serverMarksBuilt_) buildServerMarks();
+  const auto from = static_cast<uint32_t>(p - start_);
+  const auto to = static_cast<uint32_t>(closer - start_);
+  return countIn(serverOpens_, from, to) == countIn(serverCloses_, from, to);
+}
+
+}  // namespace tagloom

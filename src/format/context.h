@@ -1,0 +1,51 @@
+// What every formatter works with: the settings, the layout state that spans
+// lines, the line being laid out with its search memory, and the writer.
+#pragma once
+
+#include "format/closer_index.h"
+#include "format/layout_state.h"
+#include "format/next_marker.h"
+#include "format/settings.h"
+#include "io/writer.h"
+
+namespace tagloom {
+
+// The input line being laid out. `start` is its first byte (its own leading
+// blanks included), `end` the end of its trimmed text, `rawEnd` the end of
+// the line as read. Positions handed between the formatters lie in
+// [start, end].
+struct LineContext {
+  const char* start = nullptr;
+  const char* end = nullptr;
+  const char* rawEnd = nullptr;
+
+  // Search memory for this line, so that no marker's bytes are searched
+  // again for every segment or token of a long line.
+  NextMarker lt{"<"};
+  NextMarker gt{">"};
+  NextMarker serverOpen{"<?"};
+  NextMarker serverClose{"?>"};
+  NextMarker commentEnd{"-->"};
+  NextMarker scriptEndLower{"</script"};
+  NextMarker scriptEndUpper{"</SCRIPT"};
+  NextMarker scriptEndTitle{"</Script"};
+  CloserIndex closers;
+
+  void reset(const char* begin, const char* stop) {
+    start = begin;
+    end = rawEnd = stop;
+    for (NextMarker* m : {&lt, &gt, &serverOpen, &serverClose, &commentEnd, &scriptEndLower, &scriptEndUpper,
+                          &scriptEndTitle}) {
+      m->reset();
+    }
+  }
+};
+
+struct FormatContext {
+  const Settings& settings;
+  LayoutState& state;
+  LineContext& line;
+  Writer& out;
+};
+
+}  // namespace tagloom

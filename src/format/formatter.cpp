@@ -1,0 +1,86 @@
+// Line dispatch and whole-input runs; see formatter.h.
+#include "format/formatter.h"
+
+#include "format/comment.h"
+#include "format/markup_layout.h"
+#include "format/script_layout.h"
+#include "format/text.h"
+#include "io/line_reader.h"
+
+namespace tagloom {
+
+Formatter::Formatter(const Settings& settings, Writer& out) : settings_(settings), out_(out) {}
+
+void Formatter::formatLine(std::string_view text) {
+  LayoutState& s = state_;
+  if (s.firstLine) s.baseIndent = measureBaseIndent(text, settings_.markupUnit);
+  line_.reset(text.data(), text.data() + text.size());
+  FormatContext c{settings_, s, line_, out_};
+  s.atLineStart = true;
+  const char* rest = trimSet(c, line_.start);
+  line_.closers.reset(rest, line_.end);
+  while (rest < line_.end) {
+    switch (s.markupState) {
+      case MarkupState::Comment:
+        rest = emitCommentSegment(c, rest);
+        break;
+      case MarkupState::Script:
+        rest = emitScriptSegment(c, rest, CodeBlock::Script);
+        break;
+      case MarkupState::Server:
+        rest = emitScriptSegment(c, rest, CodeBlock::Server);
+        break;
+      default:
+        rest = emitMarkupSegment(c, rest);
+        break;
+    }
+  }
+  writeLineBreak(c);
+  s.firstLine = false;
+}
+
+void Formatter::formatText(std::string_view text) {
+  while (!text.empty()) {
+    const size_t newline = text.find('\n');
+    const size_t length = newline == std::string_view::npos ? text.size() : newline + 1;
+    formatLine(text.substr(0, length));
+    text.remove_prefix(length);
+  }
+}
+
+int64_t measureBaseIndent(std::string_view line, const Unit& markupUnit) {
+  int64_t width = 0;
+  for (char c : line) {
+    if (c == '\t') {
+      width = markupUnit.tabs() ? width + 1 : (width / 4 + 1) * 4;
+    } else if (c == ' ') {
+      if (!markupUnit.tabs()) ++width;
+    } else {
+      break;
+    }
+  }
+  return width;
+}
+
+std::string formatString(const Settings& settings, std::string_view input) {
+  std::string output;
+  StringSink sink(output);
+  Writer writer(sink);
+  Formatter formatter(settings, writer);
+  formatter.formatText(input);
+  writer.flush();
+  return output;
+}
+
+StreamResult formatStream(const Settings& settings, int fd, Writer& out) {
+  StreamResult result;
+  Formatter formatter(settings, out);
+  LineReader reader(fd, &out);
+  std::string_view line;
+  while (!out.failed() && reader.next(line)) formatter.formatLine(line);
+  result.readError = reader.error();
+  if (!out.flush()) result.writeError = out.error();
+  return result;
+}
+
+}  // namespace tagloom

@@ -1,0 +1,49 @@
+// The filter over a whole input: each line is trimmed and handed, piece by
+// piece, to the markup, comment or script layout that the markup state
+// chooses, and ends with a line break. The first line also sets the base
+// indentation.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "format/context.h"
+
+namespace tagloom {
+
+class Formatter {
+ public:
+  Formatter(const Settings& settings, Writer& out);
+
+  // Lays out one input line, given with its line end when it has one.
+  void formatLine(std::string_view line);
+
+  // Lays out every line of `text`.
+  void formatText(std::string_view text);
+
+  const LayoutState& state() const { return state_; }
+
+ private:
+  const Settings& settings_;
+  Writer& out_;
+  LayoutState state_;
+  LineContext line_;
+};
+
+// Width of the leading run of spaces and tabs of `line`: tabs only for the
+// tab unit; otherwise one per space, and tabs advance to the next multiple of 4.
+int64_t measureBaseIndent(std::string_view line, const Unit& markupUnit);
+
+// A fresh run over `input`; returns the output.
+std::string formatString(const Settings& settings, std::string_view input);
+
+struct StreamResult {
+  int readError = 0;   // errno of a failed read of the input, or 0
+  int writeError = 0;  // errno of a failed write of the output, or 0
+};
+
+// Lays out everything read from `fd` through `out`; stops early when writing
+// fails. The output is flushed before every read and at the end.
+StreamResult formatStream(const Settings& settings, int fd, Writer& out);
+
+}  // namespace tagloom

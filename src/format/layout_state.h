@@ -1,0 +1,80 @@
+// The layout state that spans lines: what the next character of markup or
+// script belongs to, the indentation levels, and the requests that manage
+// the current output line. One record per run, passed by reference.
+#pragma once
+
+#include <cstdint>
+
+namespace tagloom {
+
+// What the next markup character belongs to. Values below Comment are
+// "between segments"; InTag and above are "inside a tag".
+enum class MarkupState : int32_t {
+  Ready = 0,    // after text, a whole element or block, or the end of a comment, script or block
+  TagDone = 1,  // the last segment ended a tag
+  Comment = 2,
+  Script = 3,   // inside a script element
+  Server = 4,   // inside a "<?" block that did not close on its opening line
+  InTag = 9,
+  TagServer = 10,  // a "<?" ... "?>" inside a tag
+  TagDq = 20,      // a double-quoted value
+  TagDqServer = 21,
+  TagSq = 30,  // a single-quoted value
+  TagSqServer = 31,
+};
+
+inline bool betweenSegments(MarkupState s) { return s < MarkupState::Comment; }
+
+// What the next script character belongs to. Ten and above: a brace just
+// read, or a string, group or comment still open, none of which is ever cut
+// at an end tag; twelve and above survive line ends.
+enum class TokenState : int32_t {
+  None = 0,
+  Word = 1,       // the token just read is a word run
+  Other = 2,      // an operator run or a lone "/"
+  Semicolon = 3,  // ";", possibly with a comment after it
+  OpenBrace = 10,
+  CloseBrace = 11,
+  DqString = 12,
+  SqString = 13,
+  Parens = 14,
+  BlockComment = 15,
+  ParenDq = 20,  // a double-quoted string inside a parenthesis group
+  ParenSq = 21,
+};
+
+inline bool mayBeCut(TokenState s) { return s < TokenState::OpenBrace; }
+
+enum class Verbatim : int32_t {
+  Off = 0,
+  Closed = 1,  // a closing verbatim tag was seen: still on until an output line is begun after it
+  Open = 2,    // after an opening verbatim tag
+};
+
+// Which of the two kinds of code block the script layout serves.
+enum class CodeBlock { Script, Server };
+
+struct LayoutState {
+  // Measured on the first input line and added to every markup indentation:
+  // tabs with the tab unit, columns otherwise.
+  int64_t baseIndent = 0;
+
+  MarkupState markupState = MarkupState::Ready;
+  TokenState tokenState = TokenState::None;
+  // Levels and counters are never clamped and may go below 0; 64 bits so
+  // that no input can make them wrap.
+  int64_t depth = 0;             // markup level
+  int64_t scriptBraceDepth = 0;  // reset by every script start tag
+  int64_t serverBraceDepth = 0;  // never reset
+  Verbatim verbatim = Verbatim::Off;
+  bool dedentPending = false;  // the next computed indentation is one level less
+  bool breakPending = false;   // a line break is owed after the current segment or token
+  int64_t commentNest = 0;     // "<?" minus "?>" seen inside comments
+  int64_t parenDepth = 0;      // nesting inside a parenthesis token
+  int64_t statementIndent = 0; // levels owed to a statement after a keyword line; never below 0
+  int64_t savedDepth = 0;      // markup level for lines inside server braces
+  bool atLineStart = true;     // nothing written yet on the current output line
+  bool firstLine = true;
+};
+
+}  // namespace tagloom

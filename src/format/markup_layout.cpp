@@ -1,0 +1,80 @@
+// Markup segment layout; see markup_layout.h.
+#include "format/markup_layout.h"
+
+#include "format/markup_scanner.h"
+#include "format/text.h"
+
+namespace tagloom {
+
+namespace {
+
+// Indentation of an output line that begins with a markup segment. Inside a
+// verbatim element the input's own blanks are kept. Verbatim::Closed means
+// the element has closed: the line that holds its closing tag has kept its
+// blanks, and the first output line begun after it is indented normally.
+void writeLineIndent(FormatContext& c, bool closesVerbatim) {
+  LayoutState& s = c.state;
+  if (s.verbatim == Verbatim::Closed && !closesVerbatim) s.verbatim = Verbatim::Off;
+  if (s.verbatim == Verbatim::Off) {
+    writeIndent(c, c.settings.markupUnit, s.dedentPending ? s.depth - 1 : s.depth, true);
+    s.dedentPending = false;
+    return;
+  }
+  copyLeadingBlanks(c);
+  // An opening tag on a line that keeps its own blanks owes no dedent to a
+  // later line.
+  s.dedentPending = false;
+  if (closesVerbatim) s.verbatim = Verbatim::Off;
+}
+
+}  // namespace
+
+const char* emitMarkupSegment(FormatContext& c, const char* rest) {
+  LayoutState& s = c.state;
+  const MarkupSegment segment = scanMarkupSegment(c, rest);
+  const char* next = segment.end;
+  if (s.markupState == MarkupState::Script) s.scriptBraceDepth = 0;
+
+  bool closesVerbatim = false;
+  if (!segment.name.empty()) {
+    const bool indenting = c.settings.indentTags.contains(segment.name);
+    if (indenting) {
+      if (!segment.closing) {
+        ++s.depth;
+        s.dedentPending = true;
+      } else if (!(s.firstLine && s.atLineStart)) {
+        // Closing tags that begin the first input line stay at the base
+        // indentation: the input is a stretch cut out of a deeper level.
+        --s.depth;
+      }
+    }
+    if (indenting || c.settings.breakTags.contains(segment.name)) {
+      if (!s.atLineStart) {
+        writeLineBreak(c);
+        s.atLineStart = true;
+      }
+      if (next < c.line.end) {
+        s.breakPending = true;
+        next = trimSet(c, next);
+      }
+    }
+    if (c.settings.verbatimTags.contains(segment.name)) {
+      s.verbatim = segment.closing ? Verbatim::Closed : Verbatim::Open;
+      closesVerbatim = segment.closing;
+    }
+  }
+
+  if (s.atLineStart) writeLineIndent(c, closesVerbatim);
+
+  // Code after a script start tag or "<?" starts on a line of its own.
+  if ((s.markupState == MarkupState::Script || s.markupState == MarkupState::Server) && next < c.line.end) {
+    s.breakPending = true;
+  }
+
+  c.out.write(segment.begin, segment.end);
+  s.atLineStart = false;
+  if (s.breakPending) endOutputLine(c);
+  return next;
+}
+
+}  // namespace tagloom

@@ -1,0 +1,217 @@
+// Markup segment scanner; see markup_scanner.h.
+//
+// Searches that may run far go through the line's remembered markers and
+// closer index; positions only move forward within a line, so each marker's
+// bytes are searched about once per line. The inside of a tag is read once,
+// as the tag is scanned.
+#include "format/markup_scanner.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "format/text.h"
+
+namespace tagloom {
+
+namespace {
+
+constexpr std::string_view kCommentName = "--";
+constexpr std::string_view kServerName = "?";
+
+bool startsWith(const char* p, const char* end, std::string_view text) {
+  return static_cast<size_t>(end - p) >= text.size() && std::equal(text.begin(), text.end(), p);
+}
+
+const char* findByte(const char* from, const char* end, char c) {
+  if (from >= end) return nullptr;
+  return static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(end - from)));
+}
+
+// Through the first ">" at or after `from`, or to the end of the line.
+const char* throughNextGt(FormatContext& c, const char* from) {
+  const char* gt = c.line.gt.find(from, c.line.end);
+  return gt != nullptr ? gt + 1 : c.line.end;
+}
+
+bool namesScript(std::string_view name) {
+  return name.find("script") != std::string_view::npos || name.find("SCRIPT") != std::string_view::npos ||
+         name.find("Script") != std::string_view::npos;
+}
+
+// The opener of a server block keeps the word that names its language
+// ("<?php", "<?xml") or the echo sign of "<?=": the code of the block starts
+// on a new line, and splitting the opener there would break the template.
+const char* afterServerTarget(const char* after, const char* end) {
+  if (after < end && *after == '=') return after + 1;
+  while (after < end && isLetter(*after)) ++after;
+  return after;
+}
+
+// "<!--" or "<?" at the start of a segment: the whole comment or block when it
+// closes on this line, otherwise the opener alone and the state that carries
+// the rest.
+void scanOpener(FormatContext& c, const char* after, std::string_view name, MarkupState openState,
+                MarkupSegment& segment) {
+  const char* closer = c.line.closers.find(after, name);
+  if (closer != nullptr) {
+    segment.end = throughNextGt(c, closer);
+    c.state.markupState = MarkupState::Ready;
+  } else {
+    segment.end = openState == MarkupState::Server ? afterServerTarget(after, c.line.end) : after;
+    segment.name = name;
+    c.state.markupState = openState;
+  }
+}
+
+// A text run ends before the first "<" or ">" after its first byte, but only
+// when the rest of the line holds both; otherwise it runs to the end.
+void scanText(FormatContext& c, const char* rest, MarkupSegment& segment) {
+  const char* lt = c.line.lt.find(rest + 1, c.line.end);
+  const char* gt = c.line.gt.find(rest + 1, c.line.end);
+  segment.end = (lt != nullptr && gt != nullptr) ? std::min(lt, gt) : c.line.end;
+  c.state.markupState = MarkupState::Ready;
+}
+
+// The first ">", '"', "'" or "<?" in [p, end) (the first `quote` or "<?"
+// when a quote is given), or nullptr.
+const char* firstMark(const char* p, const char* end, char quote = '\0') {
+  for (; p < end; ++p) {
+    const char x = *p;
+    if (x == '<') {
+      if (p + 1 < end && p[1] == '?') return p;
+    } else if (quote != '\0' ? x == quote : (x == '>' || x == '"' || x == '\'')) {
+      return p;
+    }
+  }
+  return nullptr;
+}
+
+// The inside of a tag from `p`, through its ">" or to the end of the line.
+// Quoted values may hold ">" and embedded "<?" ... "?>" blocks, which may in
+// turn hold any quote. Of the markers ">", '"', "'" and "<?" the earliest
+// wins; when none is left on the line, the tag goes on in the next line in
+// the state it is in.
+const char* scanInsideTag(FormatContext& c, const char* p) {
+  const char* end = c.line.end;
+  MarkupState& ms = c.state.markupState;
+  for (;;) {
+    switch (ms) {
+      case MarkupState::InTag: {
+        const char* mark = firstMark(p, end);
+        if (mark == nullptr) return end;
+        if (*mark == '>') {
+          ms = MarkupState::TagDone;
+          return mark + 1;
+        }
+        if (*mark == '<') {
+          p = mark + 2;
+          ms = MarkupState::TagServer;
+        } else {
+          p = mark + 1;
+          ms = *mark == '"' ? MarkupState::TagDq : MarkupState::TagSq;
+        }
+        break;
+      }
+      case MarkupState::TagServer:
+      case MarkupState::TagDqServer:
+      case MarkupState::TagSqServer: {
+        const char* serverClose = c.line.serverClose.find(p, end);
+        if (serverClose == nullptr) return end;
+        p = serverClose + 2;
+        ms = ms == MarkupState::TagServer     ? MarkupState::InTag
+             : ms == MarkupState::TagDqServer ? MarkupState::TagDq
+                                              : MarkupState::TagSq;
+        break;
+      }
+      default: {  // TagDq or TagSq
+        const bool dq = ms == MarkupState::TagDq;
+        const char* mark = firstMark(p, end, dq ? '"' : '\'');
+        if (mark != nullptr && *mark == '<') {
+          p = mark + 2;
+          ms = dq ? MarkupState::TagDqServer : MarkupState::TagSqServer;
+        } else if (mark != nullptr) {
+          p = mark + 1;
+          ms = MarkupState::InTag;
+        } else {
+          // The value never closes on this line: the tag is taken to end at
+          // the next ">", or, when there is none but another marker is left,
+          // at the end of the line.
+          const char* gt = findByte(p, end, '>');
+          if (gt != nullptr) {
+            ms = MarkupState::TagDone;
+            return gt + 1;
+          }
+          if (findByte(p, end, dq ? '\'' : '"') != nullptr) ms = MarkupState::TagDone;
+          return end;
+        }
+        break;
+      }
+    }
+  }
+}
+
+// Reads a tag's name from the byte after its "<": returns whether the tag
+// begins with "</". The name runs to a blank or ">" and keeps any "/".
+bool readTagName(const char* p, const char* end, std::string_view& name) {
+  bool closing = false;
+  if (p < end && *p == '/') {
+    closing = true;
+    ++p;
+  }
+  const char* q = p;
+  while (q < end && !isTrimmed(*q) && *q != '>') ++q;
+  name = std::string_view(p, static_cast<size_t>(q - p));
+  return closing;
+}
+
+}  // namespace
+
+MarkupSegment scanMarkupSegment(FormatContext& c, const char* rest) {
+  const char* end = c.line.end;
+  MarkupSegment segment;
+  segment.begin = rest;
+
+  bool newTag = false;
+  if (betweenSegments(c.state.markupState)) {
+    if (*rest != '<' || rest + 1 == end) {
+      scanText(c, rest, segment);
+      return segment;
+    }
+    // A tag, a comment, a server block, or a "<" that starts none and
+    // begins a text run.
+    if (!isLetter(rest[1]) && rest[1] != '/') {
+      if (startsWith(rest, end, "<!--")) {
+        scanOpener(c, rest + 4, kCommentName, MarkupState::Comment, segment);
+      } else if (rest[1] == '?') {
+        scanOpener(c, rest + 2, kServerName, MarkupState::Server, segment);
+      } else {
+        scanText(c, rest, segment);
+      }
+      return segment;
+    }
+    c.state.markupState = MarkupState::InTag;
+    newTag = true;
+    segment.closing = readTagName(rest + 1, end, segment.name);
+  }
+
+  // The "<" that opens a tag is followed by a letter or "/", so it cannot
+  // begin a server mark: the inside is scanned from the byte after it.
+  const char* next = scanInsideTag(c, newTag ? rest + 1 : rest);
+
+  if (c.state.markupState == MarkupState::TagDone && !segment.closing) {
+    // An element that closes on this line travels whole, as one nameless
+    // segment.
+    const char* closer = c.line.closers.find(next, segment.name);
+    if (closer != nullptr) {
+      next = throughNextGt(c, closer);
+      segment.name = {};
+      c.state.markupState = MarkupState::Ready;
+    } else if (namesScript(segment.name)) {
+      c.state.markupState = MarkupState::Script;
+    }
+  }
+  segment.end = next;
+  return segment;
+}
+
+}  // namespace tagloom

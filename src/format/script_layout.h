@@ -1,0 +1,13 @@
+// Lays out the inside of a script element or server block by brace level and
+// statement keywords, and hands the line back to the markup at its end tag.
+#pragma once
+
+#include "format/context.h"
+
+namespace tagloom {
+
+// Writes code from `rest` up to the block's end tag (through it) or the end
+// of the line; returns the position where it stopped.
+const char* emitScriptSegment(FormatContext& c, const char* rest, CodeBlock block);
+
+}  // namespace tagloom

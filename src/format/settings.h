@@ -1,0 +1,69 @@
+// The settings of a run, fixed once from the four arguments (units and the
+// three tag lists) and read-only from then on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace tagloom {
+
+// An indentation unit: a number of spaces per level, one tab per level, or
+// (for scripts) the lines' own leading blanks kept and no breaks inserted.
+struct Unit {
+  enum class Kind { Spaces, Tabs, KeepLayout };
+  Kind kind = Kind::Spaces;
+  int64_t width = 0;  // spaces per level; may be 0 or negative (then nothing is written)
+
+  bool tabs() const { return kind == Kind::Tabs; }
+  bool keepsLayout() const { return kind == Kind::KeepLayout; }
+};
+
+// The units a units character stands for: "t" is one tab per level, "n" (for
+// scripts only) keeps the script lines' own layout, and any other byte stands
+// for its code minus 48 spaces ("4" gives four). The byte whose code minus 48
+// is the code of "t" (or, for scripts, of "n") has the same meaning.
+Unit markupUnitFrom(char c);
+Unit scriptUnitFrom(char c);
+
+inline constexpr std::string_view kDefaultIndentTags = ",tr,td,div,ol,ul,";
+inline constexpr std::string_view kDefaultBreakTags = ",html,head,body,title,meta,table,link,map,select,li,";
+inline constexpr std::string_view kDefaultVerbatimTags = ",pre,style,";
+
+// An argument that begins with "D" stands for the default list followed by
+// the argument from its third character on; any other argument is taken as
+// it is. Either way one "," is appended.
+std::string buildTagList(std::string_view argument, std::string_view defaultPart);
+
+// A comma-bracketed list of lower-case tag names. A name is listed when
+// ",name," (the name folded to lower case, A to Z only) occurs in the list.
+class TagList {
+ public:
+  explicit TagList(std::string list);
+  bool contains(std::string_view name) const;
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+  // The entries that stand between two commas; a name without a comma is
+  // listed exactly when it is one of them.
+  std::unordered_set<std::string> entries_;
+};
+
+struct Settings {
+  Unit markupUnit;
+  Unit scriptUnit;
+  TagList indentTags;
+  TagList breakTags;
+  TagList verbatimTags;
+  // Whether script elements and server blocks ("?") are in the verbatim list.
+  bool verbatimScript;
+  bool verbatimServer;
+
+  // From the four arguments; the units argument must hold two bytes or more.
+  static Settings fromArguments(std::string_view units, std::string_view indentList,
+                                std::string_view breakList, std::string_view verbatimList);
+};
+
+}  // namespace tagloom

@@ -1,0 +1,67 @@
+// The single output path of the formatter: bytes are gathered in one buffer
+// and handed to a sink in large pieces. The sink is a file in the program and
+// a string in tests, so a whole run can be checked in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tagloom {
+
+class OutputSink {
+ public:
+  virtual ~OutputSink() = default;
+  // Writes all of [data, data + size); returns false and sets errno on failure.
+  virtual bool write(const char* data, size_t size) = 0;
+};
+
+// Appends to a string owned by the caller.
+class StringSink : public OutputSink {
+ public:
+  explicit StringSink(std::string& target) : target_(target) {}
+  bool write(const char* data, size_t size) override {
+    target_.append(data, size);
+    return true;
+  }
+
+ private:
+  std::string& target_;
+};
+
+class Writer {
+ public:
+  static constexpr size_t kDefaultCapacity = size_t{1} << 16;
+
+  explicit Writer(OutputSink& sink, size_t capacity = kDefaultCapacity);
+
+  void put(char c) {
+    if (used_ == capacity_) drain();
+    buffer_[used_++] = c;
+  }
+  void write(const char* data, size_t size);
+  void write(const char* begin, const char* end) { write(begin, static_cast<size_t>(end - begin)); }
+  void write(std::string_view text) { write(text.data(), text.size()); }
+  // Writes `count` copies of `c`; a count of 0 or less writes nothing.
+  void repeat(char c, int64_t count);
+
+  // Hands everything gathered so far to the sink. Returns false once any
+  // write has failed; later output is then dropped.
+  bool flush();
+
+  bool failed() const { return failed_; }
+  int error() const { return error_; }  // errno of the first failed write
+
+ private:
+  void drain();
+
+  OutputSink& sink_;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_;
+  size_t used_ = 0;
+  bool failed_ = false;
+  int error_ = 0;
+};
+
+}  // namespace tagloom

@@ -1,0 +1,125 @@
+// Randomized comparison of the scanner with the plain reference versions in
+// reference_markup.h: many short lines over a small alphabet of markup
+// characters, with the closer tables forced on and off.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "format/closer_index.h"
+#include "format/reference_markup.h"
+#include "format/scanner_fixture.h"
+
+namespace tagloom {
+namespace {
+
+const std::string kMarkupAlphabet = "<>/?b r-!\"'x";
+// Mostly filler, so that runs without a marker are long.
+const std::string kSparseAlphabet = "<>/?b r-!\"'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx      ";
+
+std::string randomLine(std::mt19937& rng, size_t maxLength, const std::string& alphabet = kMarkupAlphabet) {
+  std::uniform_int_distribution<size_t> length(0, maxLength);
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  std::string line(length(rng), ' ');
+  for (char& c : line) c = alphabet[pick(rng)];
+  return line;
+}
+
+// Names as the scanner reads them: never holding a blank or ">".
+const std::vector<std::string> kNames = {"", "b", "bb", "b/", "x", "--", "?", "b<b", "b?"};
+
+size_t offsetOf(const char* found, const char* begin) {
+  return found == nullptr ? reference::npos : static_cast<size_t>(found - begin);
+}
+
+TEST(FindCloserRandom, TablesWalksAndPlainSearchMatchTheReference) {
+  std::mt19937 rng(20240611);
+  CloserIndex tables;
+  tables.walkLimit = 0;
+  CloserIndex walker;
+  walker.walkLimit = SIZE_MAX;
+  for (int round = 0; round < 4000; ++round) {
+    const std::string line = randomLine(rng, round % 2 == 0 ? 40 : 90);
+    const char* begin = line.data();
+    const char* end = begin + line.size();
+    tables.reset(begin, end);
+    walker.reset(begin, end);
+    // Queries for a few names in turn, moving forward as a line scan makes
+    // them, and some going back.
+    std::uniform_int_distribution<size_t> step(0, 4);
+    std::uniform_int_distribution<size_t> nameOf(0, kNames.size() - 1);
+    for (size_t p = 0; p <= line.size(); p += step(rng)) {
+      for (size_t from : {p, p > 3 ? p - 3 : p}) {
+        const std::string& name = kNames[nameOf(rng)];
+        const size_t expected = reference::findCloser(line, from, name);
+        ASSERT_EQ(offsetOf(tables.find(begin + from, name), begin), expected)
+            << "tables: line [" << line << "] p=" << from << " name=" << name;
+        ASSERT_EQ(offsetOf(walker.find(begin + from, name), begin), expected)
+            << "walk: line [" << line << "] p=" << from << " name=" << name;
+        ASSERT_EQ(offsetOf(CloserIndex::findPlain(begin + from, end, name), begin), expected)
+            << "plain: line [" << line << "] p=" << from << " name=" << name;
+      }
+    }
+  }
+}
+
+// Cuts a document of random lines with both the scanner and the reference,
+// carrying the state from line to line. Lines that a comment, script or
+// server block takes over are skipped on both sides with the state reset,
+// since other formatters handle those.
+void compareDocument(std::mt19937& rng, size_t walkLimit, size_t maxLength = 30,
+                     const std::string& alphabet = kMarkupAlphabet) {
+  test::ScannerFixture f;
+  MarkupState refState = MarkupState::Ready;
+  for (int lineNo = 0; lineNo < 12; ++lineNo) {
+    const std::string text = randomLine(rng, maxLength, alphabet);
+    const char* rest = f.setLine(text);
+    f.lineContext.closers.walkLimit = walkLimit;
+    const std::string trimmed(rest, f.lineContext.end);
+    const char* base = rest;
+    size_t refRest = 0;
+    while (rest < f.lineContext.end) {
+      if (f.state.markupState == MarkupState::Comment || f.state.markupState == MarkupState::Script ||
+          f.state.markupState == MarkupState::Server) {
+        f.state.markupState = MarkupState::Ready;
+        refState = MarkupState::Ready;
+        break;
+      }
+      const MarkupSegment segment = scanMarkupSegment(f.context, rest);
+      const char* next = segment.end;
+      reference::Segment got{static_cast<size_t>(next - base), std::string(segment.name), segment.closing};
+      reference::Segment expected = reference::scan(trimmed, refRest, refState);
+      ASSERT_EQ(got, expected) << "line [" << trimmed << "] from " << refRest << ": got end " << got.end
+                               << " name " << got.name << ", expected end " << expected.end << " name "
+                               << expected.name;
+      ASSERT_EQ(f.state.markupState, refState) << "line [" << trimmed << "] from " << refRest;
+      ASSERT_EQ(segment.begin, rest);
+      ASSERT_EQ(segment.end, next);
+      rest = next;
+      refRest = expected.end;
+    }
+  }
+}
+
+TEST(MarkupScannerRandom, MatchesTheReferenceAcrossLines) {
+  std::mt19937 rng(7);
+  for (int document = 0; document < 1500; ++document) {
+    compareDocument(rng, 0);
+    compareDocument(rng, 512);
+  }
+}
+
+// Longer lines with long runs between the markers.
+TEST(MarkupScannerRandom, MatchesTheReferenceOnLongerLines) {
+  std::mt19937 rng(11);
+  for (int document = 0; document < 1500; ++document) {
+    compareDocument(rng, 0, 120);
+    compareDocument(rng, 0, 200, kSparseAlphabet);
+    compareDocument(rng, SIZE_MAX, 200, kSparseAlphabet);
+  }
+}
+
+}  // namespace
+}  // namespace tagloom

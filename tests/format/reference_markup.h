@@ -1,0 +1,151 @@
+// Slow, plain versions of the markup scanner's searches, written as directly
+// as possible over std::string: every search is a fresh substring search of
+// the rest of the line. The randomized tests compare the real scanner with them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "format/layout_state.h"
+
+namespace tagloom::reference {
+
+constexpr size_t npos = std::string::npos;
+
+inline size_t countFrom(const std::string& s, size_t p, size_t before, const std::string& marker) {
+  size_t count = 0;
+  for (size_t x = s.find(marker, p); x != npos && x < before; x = s.find(marker, x + 2)) ++count;
+  return count;
+}
+
+inline size_t findCloser(const std::string& s, size_t p, const std::string& name) {
+  const bool server = !name.empty() && name[0] == '?';
+  const std::string opener = "<" + name;
+  const std::string closer = server ? "?>" : "</" + name;
+  size_t o = s.find(opener, p);
+  size_t c = s.find(closer, p);
+  while (o != npos && c != npos && c > o) {
+    o = s.find(opener, o + 1);
+    c = s.find(closer, c + 1);
+  }
+  if (c == npos) return npos;
+  if (!server && countFrom(s, p, c, "<?") != countFrom(s, p, c, "?>")) return npos;
+  return c;
+}
+
+struct Segment {
+  size_t end = 0;
+  std::string name;
+  bool closing = false;
+  bool operator==(const Segment&) const = default;
+};
+
+inline bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// One segment of the trimmed line `s` from `rest`; `state` is markupState.
+inline Segment scan(const std::string& s, size_t rest, MarkupState& state) {
+  Segment seg;
+  auto closeElement = [&](size_t after) {
+    size_t c = findCloser(s, after, seg.name);
+    if (c == npos) return false;
+    size_t gt = s.find('>', c);
+    seg.end = gt == npos ? s.size() : gt + 1;
+    seg.name.clear();
+    state = MarkupState::Ready;
+    return true;
+  };
+  if (betweenSegments(state)) {
+    if (s.compare(rest, 4, "<!--") == 0) {
+      seg.name = "--";
+      if (!closeElement(rest + 4)) {
+        seg.end = rest + 4;
+        state = MarkupState::Comment;
+      }
+      return seg;
+    }
+    if (s.compare(rest, 2, "<?") == 0) {
+      seg.name = "?";
+      if (!closeElement(rest + 2)) {
+        seg.end = rest + 2;
+        if (seg.end < s.size() && s[seg.end] == '=') {
+          ++seg.end;
+        } else {
+          while (seg.end < s.size() && isLetter(s[seg.end])) ++seg.end;
+        }
+        state = MarkupState::Server;
+      }
+      return seg;
+    }
+    if (s[rest] != '<' || rest + 1 >= s.size() || !(isLetter(s[rest + 1]) || s[rest + 1] == '/')) {
+      size_t lt = s.find('<', rest + 1);
+      size_t gt = s.find('>', rest + 1);
+      seg.end = (lt != npos && gt != npos) ? std::min(lt, gt) : s.size();
+      state = MarkupState::Ready;
+      return seg;
+    }
+    state = MarkupState::InTag;
+    size_t q = rest + 1;
+    if (s[q] == '/') {
+      seg.closing = true;
+      ++q;
+    }
+    size_t e = s.find_first_of(" \t\r\n>", q);
+    seg.name = s.substr(q, e == npos ? npos : e - q);
+  }
+  size_t p = rest;
+  for (;;) {
+    size_t gt = s.find('>', p), so = s.find("<?", p), dq = s.find('"', p), sq = s.find('\'', p);
+    if (gt == npos && so == npos && dq == npos && sq == npos) {
+      seg.end = s.size();
+      break;
+    }
+    if (state == MarkupState::InTag) {
+      size_t first = std::min(std::min(gt, so), std::min(dq, sq));
+      if (first == gt) {
+        seg.end = gt + 1;
+        state = MarkupState::TagDone;
+        break;
+      }
+      if (first == so) {
+        p = so + 2;
+        state = MarkupState::TagServer;
+      } else if (first == dq) {
+        p = dq + 1;
+        state = MarkupState::TagDq;
+      } else {
+        p = sq + 1;
+        state = MarkupState::TagSq;
+      }
+    } else if (state == MarkupState::TagServer || state == MarkupState::TagDqServer || state == MarkupState::TagSqServer) {
+      size_t sc = s.find("?>", p);
+      if (sc == npos) {
+        seg.end = s.size();
+        break;
+      }
+      p = sc + 2;
+      state = state == MarkupState::TagServer ? MarkupState::InTag : state == MarkupState::TagDqServer ? MarkupState::TagDq : MarkupState::TagSq;
+    } else {
+      size_t quote = state == MarkupState::TagDq ? dq : sq;
+      if (so != npos && (quote == npos || so < quote)) {
+        p = so + 2;
+        state = state == MarkupState::TagDq ? MarkupState::TagDqServer : MarkupState::TagSqServer;
+      } else if (quote != npos) {
+        p = quote + 1;
+        state = MarkupState::InTag;
+      } else {
+        seg.end = gt == npos ? s.size() : gt + 1;
+        state = MarkupState::TagDone;
+        break;
+      }
+    }
+  }
+  if (state == MarkupState::TagDone && !seg.closing) {
+    if (!closeElement(seg.end) && (seg.name.find("script") != npos || seg.name.find("SCRIPT") != npos ||
+                                   seg.name.find("Script") != npos)) {
+      state = MarkupState::Script;
+    }
+  }
+  return seg;
+}
+
+}  // namespace tagloom::reference

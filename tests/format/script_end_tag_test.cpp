@@ -1,0 +1,112 @@
+// Where a script element ends: at the first end tag of the line that a token
+// reaches outside strings, groups and comments, with the three letter cases
+// tried in turn. Only what the script layout writes up to the end tag, and
+// the state it hands back, are checked; the rest of the line is markup.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "format/script_fixture.h"
+#include "format/context_fixture.h"
+#include "format/script_layout.h"
+
+namespace tagloom {
+namespace {
+
+using test::ScriptRun;
+
+// The output up to and including `prefix`'s length, for lines whose rest
+// after the end tag belongs to the markup.
+std::string head(const std::string& output, const std::string& prefix) {
+  return output.substr(0, prefix.size());
+}
+
+TEST(ScriptEndTag, StandsOnItsOwnLineAtTheMarkupLevel) {
+  ScriptRun run;
+  EXPECT_EQ(run.feed("{\nx = 1;</script>\n"), "    {\n    \tx = 1;\n    </script>\n");
+  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
+  EXPECT_EQ(run.state().tokenState, TokenState::None);
+  EXPECT_FALSE(run.state().breakPending);
+  EXPECT_FALSE(run.state().dedentPending);
+  EXPECT_FALSE(run.state().atLineStart);
+
+  EXPECT_EQ(ScriptRun().feed("foo(1)</script>\n"), "    foo(1)\n    </script>\n");
+  // Without ">" the end tag takes the rest of the line.
+  EXPECT_EQ(ScriptRun().feed("x</script\n"), "    x\n    </script\n");
+
+  ScriptRun tail;
+  const std::string out = tail.feed("x</script> <b>tail</b>\n");
+  EXPECT_EQ(head(out, "    x\n    </script>"), "    x\n    </script>");
+  EXPECT_EQ(tail.state().markupState, MarkupState::Ready);
+}
+
+TEST(ScriptEndTag, InsideAClosedStringCutsTheString) {
+  ScriptRun run;
+  const std::string out = run.feed("s = \"a</script>b\";\n");
+  EXPECT_EQ(head(out, "    s = \"a\n    </script>"), "    s = \"a\n    </script>");
+  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
+  EXPECT_EQ(run.state().tokenState, TokenState::None);
+}
+
+TEST(ScriptEndTag, InsideAnOpenGroupOrStringIsCode) {
+  ScriptRun run;
+  EXPECT_EQ(run.feed("f(\"</script>\",\nx);\n"), "    f(\"</script>\",\n    x);\n");
+  EXPECT_EQ(run.state().markupState, MarkupState::Script);
+  EXPECT_EQ(run.feed("s = '</script>\n';\n"), "    s = '</script>\n    ';\n");
+  EXPECT_EQ(run.feed("</script>\n"), "    </script>\n");
+  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
+}
+
+TEST(ScriptEndTag, PassedOverInAGroupThatClosesLaterOnTheLine) {
+  // The group's tokens read past the end tag; the line holds no end for the
+  // block after that, not even a second end tag.
+  ScriptRun run;
+  EXPECT_EQ(run.feed("f(\"</script>\") + g; </script> h;\n"),
+            "    f(\"</script>\") + g;\n    </script> h;\n");
+  EXPECT_EQ(run.state().markupState, MarkupState::Script);
+  EXPECT_EQ(run.feed("</script>\n"), "    </script>\n");
+  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
+}
+
+TEST(ScriptEndTag, LetterCasesAreTriedInTurn) {
+  ScriptRun lowerWins;
+  EXPECT_EQ(lowerWins.feed("x</SCRIPT>y</script>\n"), "    x</SCRIPT>y\n    </script>\n");
+  EXPECT_EQ(lowerWins.state().markupState, MarkupState::Ready);
+
+  EXPECT_EQ(ScriptRun().feed("x</SCRIPT>\n"), "    x\n    </SCRIPT>\n");
+  EXPECT_EQ(ScriptRun().feed("x</Script>\n"), "    x\n    </Script>\n");
+
+  ScriptRun mixed;
+  EXPECT_EQ(mixed.feed("x</ScRipt>\n"), "    x</ScRipt>\n");
+  EXPECT_EQ(mixed.state().markupState, MarkupState::Script);
+}
+
+TEST(ScriptEndTag, EachElementOfALineFindsItsOwnEndTag) {
+  // Two script elements on one line, handed over as the markup would after
+  // each start tag: the second search starts where the second element does.
+  test::ContextFixture f;
+  const char* line = f.setLine("a</script>X b</script>Y");
+  f.state.markupState = MarkupState::Script;
+  const char* stop = emitScriptSegment(f.context, line, CodeBlock::Script);
+  EXPECT_EQ(std::string(stop), "X b</script>Y");
+  f.state.markupState = MarkupState::Script;
+  stop = emitScriptSegment(f.context, stop + 2, CodeBlock::Script);
+  EXPECT_EQ(std::string(stop), "Y");
+  EXPECT_EQ(f.state.markupState, MarkupState::Ready);
+  EXPECT_EQ(f.written(), "a\n</script>b\n</script>");
+}
+
+TEST(ScriptEndTag, LongLineOfStatementsEndsAtTheLastTag) {
+  std::string line;
+  std::string expected;
+  for (int i = 0; i < 200000; ++i) {
+    line += "x;";
+    expected += "    x;\n";
+  }
+  ScriptRun run;
+  EXPECT_EQ(run.feed(line + "</SCRIPT>\n"), expected + "    </SCRIPT>\n");
+  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
+}
+
+}  // namespace
+}  // namespace tagloom

@@ -1,0 +1,87 @@
+// Layout of code inside a script element: brace levels on top of the markup
+// level, lines broken after ";", "{" and "}", the extra level owed after a
+// keyword line without a brace, and strings, groups and comments over lines.
+#include <gtest/gtest.h>
+
+#include "format/script_fixture.h"
+
+namespace tagloom {
+namespace {
+
+using test::script;
+using test::ScriptRun;
+
+TEST(ScriptLayout, BraceLevelsStackOnTheMarkupLevel) {
+  const char* code =
+      "function f(a) {\n"
+      "  if (a) {\n"
+      "x = 1;\n"
+      "         } else {\n"
+      "y = 2;\n"
+      "}\n"
+      "}\n";
+  EXPECT_EQ(script(code, "4t"),
+            "    function f(a) {\n"
+            "    \tif (a) {\n"
+            "    \t\tx = 1;\n"
+            "    \t}\n"
+            "    \telse {\n"
+            "    \t\ty = 2;\n"
+            "    \t}\n"
+            "    }\n");
+  EXPECT_EQ(script(code, "42"),
+            "    function f(a) {\n"
+            "      if (a) {\n"
+            "        x = 1;\n"
+            "      }\n"
+            "      else {\n"
+            "        y = 2;\n"
+            "      }\n"
+            "    }\n");
+
+  ScriptRun based("42", MarkupState::Script, 1, "D", 3);
+  EXPECT_EQ(based.feed("{\nx;\n"), "       {\n         x;\n");
+}
+
+TEST(ScriptLayout, TextAfterBracesAndSemicolonsGoesToNewLines) {
+  EXPECT_EQ(script("a = 1;  b = 2;\n"), "    a = 1;\n    b = 2;\n");
+  EXPECT_EQ(script("if (a) {  b(); }\n"), "    if (a) {\n    \tb();\n    }\n");
+  // Inside a string nothing counts.
+  EXPECT_EQ(script("s = 'a;{'; t;\n"), "    s = 'a;{';\n    t;\n");
+}
+
+TEST(ScriptLayout, SemicolonKeepsItsComment) {
+  EXPECT_EQ(script("a = 1;  // note\n"), "    a = 1;  // note\n");
+  EXPECT_EQ(script("a = 1; /* c */ b = 2;\n"), "    a = 1; /* c */\n    b = 2;\n");
+  EXPECT_EQ(script("{\nx; /* c */}\n"), "    {\n    \tx; /* c */\n    }\n");
+}
+
+TEST(ScriptLayout, KeywordLineWithoutBraceOwesOneLevel) {
+  EXPECT_EQ(script("for (i = 0; i < n; i++)\ntotal += i;\ndone();\n"),
+            "    for (i = 0; i < n; i++)\n    \ttotal += i;\n    done();\n");
+  // Keywords count anywhere inside any word run, in lower case only.
+  EXPECT_EQ(script("x = format(y)\nz;\n"), "    x = format(y)\n    \tz;\n");
+  EXPECT_EQ(script("img = gif\nz;\n"), "    img = gif\n    \tz;\n");
+  EXPECT_EQ(script("If (a)\nz;\n"), "    If (a)\n    z;\n");
+  // A ";" on the keyword line pays the level back at once.
+  EXPECT_EQ(script("if (a) b();\nc;\n"), "    if (a) b();\n    c;\n");
+  // Owed levels add up; the first line without a keyword clears them.
+  EXPECT_EQ(script("if (a)\nif (b)\nc;\nd;\n"), "    if (a)\n    \tif (b)\n    \t\tc;\n    d;\n");
+  // A brace that begins the next line stands with the keyword line.
+  EXPECT_EQ(script("if (a)\n{\nb();\n}\n"), "    if (a)\n    {\n    \tb();\n    }\n");
+}
+
+TEST(ScriptLayout, StringsAndGroupsContinueOverLinesIndentedAsCode) {
+  EXPECT_EQ(script("s = \"abc\n      def\";\nf(a,\n      b);\nx;\n"),
+            "    s = \"abc\n    def\";\n    f(a,\n    b);\n    x;\n");
+}
+
+TEST(ScriptLayout, BlockCommentLinesKeepTheirOwnBlanks) {
+  // Only the line where the comment closes is indented as code.
+  EXPECT_EQ(script("{\n  /* first\n      middle\n   last */ x;\n}\n"),
+            "    {\n  /* first\n      middle\n    \tlast */ x;\n    }\n");
+  EXPECT_EQ(script("a; /* open\n  still\n*/ b;\n"), "    a; /* open\n  still\n    */ b;\n");
+}
+
+}  // namespace
+}  // namespace tagloom
