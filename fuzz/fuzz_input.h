@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/arguments.h"
+#include "cli/arguments.h"
 
 namespace tagloom::fuzz {
 

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/filter.h"
+#include "cli/arguments.h"
+#include "format/formatter.h"
 #include "fuzz_input.h"
 #include "reliability/whitespace_invariant.h"
 
@@ -24,7 +25,7 @@ constexpr size_t kMaxKeptOutput = size_t{64} << 10;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tagloom::fuzz::FuzzInput in = tagloom::fuzz::decodeFuzzInput(data, size);
-  const std::string output = tagloom::formatString(in.arguments, in.document);
+  const std::string output = tagloom::formatString(tagloom::settingsFrom(in.arguments), in.document);
   if (!tagloom::test::keepsAllButWhitespace(in.document, output)) {
     std::fprintf(stderr, "tagloom fuzzer: more than whitespace changed with arguments [%s] [%s] [%s] [%s]\n",
                  in.arguments.units.c_str(), in.arguments.indentList.c_str(), in.arguments.breakList.c_str(),

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/filter.h"
+#include "cli/arguments.h"
+#include "format/formatter.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ std::string scriptPage(size_t bytes) {
 void run(benchmark::State& state, const std::string& input) {
   const tagloom::Arguments arguments{"4t", "D", "D", "D"};
   for (auto _ : state) {
-    std::string out = tagloom::formatString(arguments, input);
+    std::string out = tagloom::formatString(tagloom::settingsFrom(arguments), input);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
