@@ -43,6 +43,15 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 // A name as the sorted lists see it ends at a blank, ">" or "<".
 bool endsKey(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '<'; }
 
+// Byte order of two names; names are short, so a loop beats a call.
+int compareNames(const char* a, uint32_t aLength, const char* b, uint32_t bLength) {
+  const uint32_t n = std::min(aLength, bLength);
+  for (uint32_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+  }
+  return aLength == bLength ? 0 : aLength < bLength ? -1 : 1;
+}
+
 uint32_t keyLength(const char* x, const char* end) {
   const char* e = x;
   while (e < end && !endsKey(*e)) ++e;
@@ -87,14 +96,6 @@ const char* CloserIndex::findPlain(const char* p, const char* end, std::string_v
     return nullptr;
   }
   return closer;
-}
-
-void CloserIndex::reset(const char* start, const char* end) {
-  start_ = start;
-  end_ = end;
-  if (!tables_.empty()) tables_.clear();
-  keysBuilt_ = false;
-  serverMarksBuilt_ = false;
 }
 
 // One walk over the "<" of the rest with the balance of openers minus
@@ -146,11 +147,10 @@ void CloserIndex::buildKeys() {
     if (isLetter(x[1])) openerKeys_.push_back(Key{at, keyLength(x + 1, end)});
     if (x[1] == '/' && x + 2 < end && isLetter(x[2])) closerKeys_.push_back(Key{at, keyLength(x + 2, end)});
   }
-  auto byKey = [this](size_t skip) {
-    return [this, skip](const Key& a, const Key& b) {
-      const std::string_view ka = keyText(a, skip);
-      const std::string_view kb = keyText(b, skip);
-      return ka != kb ? ka < kb : a.at < b.at;
+  auto byKey = [start](size_t skip) {
+    return [start, skip](const Key& a, const Key& b) {
+      const int order = compareNames(start + a.at + skip, a.length, start + b.at + skip, b.length);
+      return order != 0 ? order < 0 : a.at < b.at;
     };
   };
   std::sort(openerKeys_.begin(), openerKeys_.end(), byKey(1));
@@ -167,17 +167,21 @@ void CloserIndex::collect(std::vector<uint32_t>& into, const std::vector<Key>& s
   into.clear();
   const size_t lt = name.find('<');
   const std::string_view head = name.substr(0, lt);
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), head,
-                             [&](const Key& x, std::string_view h) { return keyText(x, skip) < h; });
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), head, [&](const Key& x, std::string_view h) {
+    return compareNames(start_ + x.at + skip, x.length, h.data(), static_cast<uint32_t>(h.size())) < 0;
+  });
+  bool oneName = true;
   for (; it != sorted.end(); ++it) {
     const std::string_view key = keyText(*it, skip);
     if (key.substr(0, head.size()) != head) break;
     if (lt == std::string_view::npos ||
         (key.size() == head.size() && matchesAt(start_ + it->at + skip, end_, name))) {
+      oneName = oneName && key.size() == head.size();
       into.push_back(it->at);
     }
   }
-  std::sort(into.begin(), into.end());
+  // Entries of one name are in order already; several names are merged.
+  if (!oneName) std::sort(into.begin(), into.end());
 }
 
 CloserIndex::Table& CloserIndex::tableFor(std::string_view name) {

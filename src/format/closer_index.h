@@ -22,7 +22,13 @@ class CloserIndex {
   size_t walkLimit = 1024;
 
   // Forgets the tables of the previous line; [start, end) is the new line.
-  void reset(const char* start, const char* end);
+  void reset(const char* start, const char* end) {
+    start_ = start;
+    end_ = end;
+    if (!tables_.empty()) tables_.clear();
+    keysBuilt_ = false;
+    serverMarksBuilt_ = false;
+  }
 
   // The pairing closer in [p, end) for an element named `name`, or nullptr.
   const char* find(const char* p, std::string_view name);

@@ -14,9 +14,25 @@ namespace {
 // next line an extra level (so "format" and "gif" count). Every one of them
 // holds "while", "for", "if" or "else".
 bool holdsStatementKeyword(const char* begin, const char* end) {
-  const std::string_view run(begin, static_cast<size_t>(end - begin));
-  for (std::string_view keyword : {"while", "for", "if", "else"}) {
-    if (run.find(keyword) != std::string_view::npos) return true;
+  // One pass over the run, as word runs are the most frequent tokens.
+  for (const char* p = begin; p < end; ++p) {
+    const auto rest = static_cast<size_t>(end - p);
+    switch (*p) {
+      case 'w':
+        if (rest >= 5 && std::memcmp(p, "while", 5) == 0) return true;
+        break;
+      case 'f':
+        if (rest >= 3 && p[1] == 'o' && p[2] == 'r') return true;
+        break;
+      case 'i':
+        if (rest >= 2 && p[1] == 'f') return true;
+        break;
+      case 'e':
+        if (rest >= 4 && std::memcmp(p, "else", 4) == 0) return true;
+        break;
+      default:
+        break;
+    }
   }
   return false;
 }

@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "format/next_marker.h"
 #include "format/text.h"
 
@@ -51,11 +55,45 @@ const char* continueString(FormatContext& c, const char* from, char quote, Token
   return end;
 }
 
+// The bytes that a parenthesis group acts on: parentheses and quotes.
+struct GroupMarks {
+  bool at[256] = {};
+  constexpr GroupMarks() {
+    for (unsigned char c : {'(', ')', '"', '\''}) at[c] = true;
+  }
+};
+constexpr GroupMarks kGroupMarks;
+
+// The first parenthesis or quote in [p, end), or end. Groups hold long runs
+// of other bytes (conditions, calls with many arguments), and they are the
+// largest share of the bytes of scripts: testing sixteen bytes at a time
+// where the processor has SSE2 takes the whole filter's instructions per
+// byte on the benchmark corpus from 14 % above those of the earlier,
+// heavily tuned build to 4 % above (bench/README.md). Elsewhere, and for
+// the last bytes of a line, the bytes are tested one at a time.
+const char* nextGroupMark(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i open = _mm_set1_epi8('(');
+  const __m128i close = _mm_set1_epi8(')');
+  const __m128i dq = _mm_set1_epi8('"');
+  const __m128i sq = _mm_set1_epi8('\'');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, dq), _mm_cmpeq_epi8(v, sq)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (mask != 0) return p + __builtin_ctz(mask);
+  }
+#endif
+  while (p < end && !kGroupMarks.at[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
+
 // Continues a parenthesis group from `from`. A quote ends the token right
 // after it, so the string inside the group is read as a token of its own.
 const char* continueGroup(FormatContext& c, const char* from) {
   const char* end = c.line.end;
-  for (const char* q = from; q < end; ++q) {
+  for (const char* q = nextGroupMark(from, end); q < end; q = nextGroupMark(q + 1, end)) {
     switch (*q) {
       case '(':
         ++c.state.parenDepth;

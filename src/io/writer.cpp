@@ -20,12 +20,7 @@ void Writer::drain() {
   used_ = 0;
 }
 
-void Writer::write(const char* data, size_t size) {
-  if (size <= capacity_ - used_) {
-    std::memcpy(buffer_.get() + used_, data, size);
-    used_ += size;
-    return;
-  }
+void Writer::writeLarge(const char* data, size_t size) {
   drain();
   if (size < capacity_) {
     std::memcpy(buffer_.get(), data, size);
@@ -42,7 +37,7 @@ void Writer::write(const char* data, size_t size) {
   }
 }
 
-void Writer::repeat(char c, int64_t count) {
+void Writer::repeatLarge(char c, int64_t count) {
   // Once a write has failed nothing more can go out: stop instead of filling
   // the buffer again for a count that may be huge.
   while (count > 0 && !failed_) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -40,11 +41,28 @@ class Writer {
     if (used_ == capacity_) drain();
     buffer_[used_++] = c;
   }
-  void write(const char* data, size_t size);
+  // The common cases, a piece or a run of indentation that fits the
+  // buffer, stay inline: they run for every segment and token.
+  void write(const char* data, size_t size) {
+    if (size <= capacity_ - used_) {
+      std::memcpy(buffer_.get() + used_, data, size);
+      used_ += size;
+      return;
+    }
+    writeLarge(data, size);
+  }
   void write(const char* begin, const char* end) { write(begin, static_cast<size_t>(end - begin)); }
   void write(std::string_view text) { write(text.data(), text.size()); }
   // Writes `count` copies of `c`; a count of 0 or less writes nothing.
-  void repeat(char c, int64_t count);
+  void repeat(char c, int64_t count) {
+    if (count <= 0) return;
+    if (static_cast<uint64_t>(count) <= capacity_ - used_) {
+      std::memset(buffer_.get() + used_, c, static_cast<size_t>(count));
+      used_ += static_cast<size_t>(count);
+      return;
+    }
+    repeatLarge(c, count);
+  }
 
   // Hands everything gathered so far to the sink. Returns false once any
   // write has failed; later output is then dropped.
@@ -55,6 +73,8 @@ class Writer {
 
  private:
   void drain();
+  void writeLarge(const char* data, size_t size);
+  void repeatLarge(char c, int64_t count);
 
   OutputSink& sink_;
   std::unique_ptr<char[]> buffer_;
