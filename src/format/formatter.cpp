@@ -11,9 +11,24 @@ namespace tagloom {
 
 Formatter::Formatter(const Settings& settings, Writer& out) : settings_(settings), out_(out) {}
 
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
 void Formatter::formatLine(std::string_view text) {
   LayoutState& s = state_;
-  if (s.firstLine) s.baseIndent = measureBaseIndent(text, settings_.markupUnit);
+  if (s.firstLine) {
+    // A byte-order mark goes out first as it is; the layout sees only what
+    // follows it.
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      out_.write(kByteOrderMark);
+      text.remove_prefix(kByteOrderMark.size());
+    }
+    s.baseIndent = measureBaseIndent(text, settings_.markupUnit);
+    s.crlfLineEnds = text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
+  }
   line_.reset(text.data(), text.data() + text.size());
   FormatContext c{settings_, s, line_, out_};
   s.atLineStart = true;

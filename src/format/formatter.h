@@ -1,7 +1,8 @@
 // The filter over a whole input: each line is trimmed and handed, piece by
 // piece, to the markup, comment or script layout that the markup state
 // chooses, and ends with a line break. The first line also sets the base
-// indentation.
+// indentation and the line ends (CR LF when it ends so, else LF); a UTF-8
+// byte-order mark before it is written first and otherwise left alone.
 #pragma once
 
 #include <string>

@@ -58,6 +58,8 @@ struct LayoutState {
   // Measured on the first input line and added to every markup indentation:
   // tabs with the tab unit, columns otherwise.
   int64_t baseIndent = 0;
+  // Line breaks are written as CR LF when the first input line ends so.
+  bool crlfLineEnds = false;
 
   MarkupState markupState = MarkupState::Ready;
   TokenState tokenState = TokenState::None;

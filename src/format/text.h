@@ -35,7 +35,10 @@ void writeIndent(FormatContext& c, const Unit& unit, int64_t level, bool withBas
 // Writes the input line's own leading spaces and tabs.
 void copyLeadingBlanks(FormatContext& c);
 
-inline void writeLineBreak(FormatContext& c) { c.out.put('\n'); }
+inline void writeLineBreak(FormatContext& c) {
+  if (c.state.crlfLineEnds) c.out.put('\r');
+  c.out.put('\n');
+}
 
 // Ends the current output line.
 inline void endOutputLine(FormatContext& c) {

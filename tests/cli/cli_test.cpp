@@ -77,7 +77,8 @@ TEST(Cli, FiltersStandardInput) {
   Outcome r = run("4t D D D extra arguments", "  a  \r\n\n b\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "  a\n\n  b\n");
+  // The first line ends in CR LF, so every line does.
+  EXPECT_EQ(r.out, "  a\r\n\r\n  b\r\n");
 }
 
 TEST(Cli, EmptyInputWritesNothing) {
@@ -198,7 +199,7 @@ TEST(Cli, CheckListsWhatWouldChangeAndChangesNothing) {
   folder.write("c.html", "z\r\n");
   Outcome r = runIn(folder, "--check 4t D D D a.html b.html c.html");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "a.html\nc.html\n");
+  EXPECT_EQ(r.out, "a.html\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(folder.read("a.html"), "x \n");
   EXPECT_EQ(folder.read("c.html"), "z\r\n");
