@@ -16,7 +16,7 @@ LineReader::~LineReader() { std::free(buffer_); }
 
 bool LineReader::next(std::string_view& line) {
   for (;;) {
-    const void* newline = std::memchr(buffer_ + scanned_, '\n', end_ - scanned_);
+    const void* newline = end_ > scanned_ ? std::memchr(buffer_ + scanned_, '\n', end_ - scanned_) : nullptr;
     if (newline != nullptr) {
       const size_t after = static_cast<size_t>(static_cast<const char*>(newline) - buffer_) + 1;
       line = std::string_view(buffer_ + begin_, after - begin_);
