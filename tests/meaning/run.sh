@@ -75,6 +75,7 @@ sort -u "$work/php" "$work/pages" > "$work/files"
 # short-tag mode: on where it accepts them so, which checks "<?" blocks as code.
 # Prints "FILE<TAB>MESSAGE" for each file that php -l refuses in MODE.
 lint() { # MODE < files
+  # shellcheck disable=SC2016  # the script's variables are bash -c's own
   tr '\n' '\0' | xargs -0 -r -P2 -n1 bash -c '
     message=$(php -d short_open_tag="$0" -d display_errors=stderr -l "$1" 2>&1 >/dev/null) ||
       printf "%s\t%s\n" "$1" "$(printf "%s" "$message" | grep -m1 -i "error" | sed "s/^PHP //; s/ in .* on line \([0-9]*\)\$/ (line \1)/")"' "$1"
@@ -111,12 +112,15 @@ cat "$work"/tagloom-failed.* > "$work/tagloom-failed" 2>/dev/null || true
 
 # 3. The checkers' lists, "INPUT<TAB>OUTPUT<TAB>K<TAB>NAME", one line for each
 # argument set under which tagloom formatted the input.
+set_names=$(printf '%s\037' "${argsets[@]}") # for awk: the argument sets, apart
 pairs() { # LIST
-  awk -F '\t' -v work="$work" -v sets="${#argsets[@]}" '
+  awk -F '\t' -v work="$work" -v names="$set_names" '
+    BEGIN { sets = split(names, arg, "\037") - 1 }
     FILENAME == ARGV[1] { failed[$1, $2] = 1; next }
     FILENAME == ARGV[2] { index_of[$0] = FNR - 1; next }
     { n = index_of[$0]
-      for (k = 0; k < sets; k++) if (!((k, n) in failed)) print $0 "\t" work "/" k "/" n "\t" k "\t" $0 }
+      for (k = 0; k < sets; k++)
+        if (!((k, n) in failed)) print $0 "\t" work "/" k "/" n "\t" k "\t" $0 " [" arg[k + 1] "]" }
   ' "$work/tagloom-failed" "$work/files" "$1"
 }
 pairs "$work/php" > "$work/php.list"
@@ -175,10 +179,11 @@ lines() { # K FILE [FIELD]: the lines of FILE whose FIELD (default 1) is K
   awk -F '\t' -v k="$1" -v f="${3:-1}" '$f == k { n++ } END { print n + 0 }' "$2"
 }
 
-awk -F '\t' 'NR == FNR { file[FNR - 1] = $0; next }
+awk -F '\t' -v work="$work" -v names="$set_names" 'BEGIN { split(names, arg, "\037") }
+  NR == FNR { file[FNR - 1] = $0; next }
   { said = ""; getline said < (work "/" $1 "/" $2 ".err")
-    print $1 "\t" file[$2] ": tagloom exited with status " $3 (said == "" ? "" : ": " said) }' \
-  work="$work" "$work/files" "$work/tagloom-failed" > "$work/tagloom.out"
+    print $1 "\t" file[$2] " [" arg[$1 + 1] "]: tagloom exited with status " $3 (said == "" ? "" : ": " said) }' \
+  "$work/files" "$work/tagloom-failed" > "$work/tagloom.out"
 [ $php_lint -eq 1 ] && refused=$(wc -l < "$work/lint-refused") || refused=0
 
 total_checked=0 total_kept=0 total_failed=0
