@@ -43,15 +43,6 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 // A name as the sorted lists see it ends at a blank, ">" or "<".
 bool endsKey(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '<'; }
 
-// Byte order of two names; names are short, so a loop beats a call.
-int compareNames(const char* a, uint32_t aLength, const char* b, uint32_t bLength) {
-  const uint32_t n = std::min(aLength, bLength);
-  for (uint32_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
-  }
-  return aLength == bLength ? 0 : aLength < bLength ? -1 : 1;
-}
-
 uint32_t keyLength(const char* x, const char* end) {
   const char* e = x;
   while (e < end && !endsKey(*e)) ++e;
@@ -136,52 +127,110 @@ const char* CloserIndex::find(const char* p, std::string_view name) {
   return closer;
 }
 
-void CloserIndex::buildKeys() {
+namespace {
+
+uint64_t hashOf(std::string_view text) {
+  uint64_t hash = 1469598103934665603u;
+  for (char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211u;
+  }
+  return hash;
+}
+
+}  // namespace
+
+uint32_t CloserIndex::nameId(NameGroups& groups, const char* at, uint32_t length, bool add) {
+  const std::string_view text(at, length);
+  if (add && 2 * (groups.names.size() + 1) > groups.slots.size()) {
+    // Kept at most half full: grown, and every name put in again.
+    groups.slots.assign(2 * groups.slots.size(), 0);
+    const size_t mask = groups.slots.size() - 1;
+    for (uint32_t k = 0; k < groups.names.size(); ++k) {
+      size_t slot = hashOf(nameText(groups, k)) & mask;
+      while (groups.slots[slot] != 0) slot = (slot + 1) & mask;
+      groups.slots[slot] = k + 1;
+    }
+  }
+  const size_t mask = groups.slots.size() - 1;
+  for (size_t slot = hashOf(text) & mask;; slot = (slot + 1) & mask) {
+    const uint32_t k = groups.slots[slot];
+    if (k == 0) {
+      if (!add) return kNone;
+      groups.names.push_back(NameGroups::Name{static_cast<uint32_t>(at - groups.skip - start_), length});
+      groups.slots[slot] = static_cast<uint32_t>(groups.names.size());
+      return static_cast<uint32_t>(groups.names.size() - 1);
+    }
+    if (nameText(groups, k - 1) == text) return k - 1;
+  }
+}
+
+void CloserIndex::buildGroups() {
   const char* start = start_;
   const char* end = end_;
-  openerKeys_.clear();
-  closerKeys_.clear();
+  for (NameGroups* groups : {&openers_, &closers_}) {
+    groups->names.clear();
+    groups->slots.assign(64, 0);
+    groups->byName.clear();
+    groups->bounds.clear();
+  }
+  // Each place with the index of its name, in line order; then the places
+  // are put into their groups, the groups in the order the names were met.
+  std::vector<std::pair<uint32_t, uint32_t>> met[2];
   for (const char* x = findIn(start, end, "<"); x != nullptr; x = findIn(x + 1, end, "<")) {
     if (x + 1 == end) break;
     const auto at = static_cast<uint32_t>(x - start);
-    if (isLetter(x[1])) openerKeys_.push_back(Key{at, keyLength(x + 1, end)});
-    if (x[1] == '/' && x + 2 < end && isLetter(x[2])) closerKeys_.push_back(Key{at, keyLength(x + 2, end)});
-  }
-  auto byKey = [start](size_t skip) {
-    return [start, skip](const Key& a, const Key& b) {
-      const int order = compareNames(start + a.at + skip, a.length, start + b.at + skip, b.length);
-      return order != 0 ? order < 0 : a.at < b.at;
-    };
-  };
-  std::sort(openerKeys_.begin(), openerKeys_.end(), byKey(1));
-  std::sort(closerKeys_.begin(), closerKeys_.end(), byKey(2));
-  keysBuilt_ = true;
-}
-
-// The offsets, ascending, of the entries of `sorted` (read `skip` bytes
-// after the "<") at which `name` begins. A name whose letters run to its end
-// is a prefix of the whole stretch of keys that begin with it; one that holds
-// a "<" is looked for behind the keys equal to its part before the "<".
-void CloserIndex::collect(std::vector<uint32_t>& into, const std::vector<Key>& sorted, size_t skip,
-                          std::string_view name) const {
-  into.clear();
-  const size_t lt = name.find('<');
-  const std::string_view head = name.substr(0, lt);
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), head, [&](const Key& x, std::string_view h) {
-    return compareNames(start_ + x.at + skip, x.length, h.data(), static_cast<uint32_t>(h.size())) < 0;
-  });
-  bool oneName = true;
-  for (; it != sorted.end(); ++it) {
-    const std::string_view key = keyText(*it, skip);
-    if (key.substr(0, head.size()) != head) break;
-    if (lt == std::string_view::npos ||
-        (key.size() == head.size() && matchesAt(start_ + it->at + skip, end_, name))) {
-      oneName = oneName && key.size() == head.size();
-      into.push_back(it->at);
+    if (isLetter(x[1])) met[0].emplace_back(at, nameId(openers_, x + 1, keyLength(x + 1, end), true));
+    if (x[1] == '/' && x + 2 < end && isLetter(x[2])) {
+      met[1].emplace_back(at, nameId(closers_, x + 2, keyLength(x + 2, end), true));
     }
   }
-  // Entries of one name are in order already; several names are merged.
-  if (!oneName) std::sort(into.begin(), into.end());
+  for (int kind = 0; kind < 2; ++kind) {
+    NameGroups& groups = kind == 0 ? openers_ : closers_;
+    groups.bounds.assign(groups.names.size() + 1, 0);
+    for (const auto& place : met[kind]) ++groups.bounds[place.second + 1];
+    for (size_t k = 1; k < groups.bounds.size(); ++k) groups.bounds[k] += groups.bounds[k - 1];
+    groups.places.resize(met[kind].size());
+    // The bounds move up as places are put in, and are moved back after.
+    for (const auto& place : met[kind]) groups.places[groups.bounds[place.second]++] = place.first;
+    for (size_t k = groups.bounds.size() - 1; k > 0; --k) groups.bounds[k] = groups.bounds[k - 1];
+    groups.bounds[0] = 0;
+  }
+  groupsBuilt_ = true;
+}
+
+// The places, ascending, at which `name` begins (`skip` bytes after the
+// "<"). A name without a "<" begins every name of the line that it is a
+// prefix of: those are one stretch of the names in byte order. A name with a
+// "<" is looked for where the part before its "<" is a whole name.
+void CloserIndex::collect(std::vector<uint32_t>& into, NameGroups& groups, std::string_view name) {
+  into.clear();
+  // The places of one name are in order already; those of several are
+  // merged as they are taken.
+  auto take = [&](uint32_t k) {
+    const size_t before = into.size();
+    into.insert(into.end(), groups.places.begin() + groups.bounds[k], groups.places.begin() + groups.bounds[k + 1]);
+    std::inplace_merge(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(before), into.end());
+  };
+  const size_t lt = name.find('<');
+  if (lt != std::string_view::npos) {
+    const std::string_view head = name.substr(0, lt);
+    const uint32_t k = nameId(groups, head.data(), static_cast<uint32_t>(head.size()), false);
+    if (k == kNone) return;
+    for (uint32_t i = groups.bounds[k]; i < groups.bounds[k + 1]; ++i) {
+      if (matchesAt(start_ + groups.places[i] + groups.skip, end_, name)) into.push_back(groups.places[i]);
+    }
+    return;
+  }
+  if (groups.byName.empty() && !groups.names.empty()) {
+    groups.byName.resize(groups.names.size());
+    for (uint32_t k = 0; k < groups.byName.size(); ++k) groups.byName[k] = k;
+    std::sort(groups.byName.begin(), groups.byName.end(),
+              [&](uint32_t a, uint32_t b) { return nameText(groups, a) < nameText(groups, b); });
+  }
+  auto it = std::lower_bound(groups.byName.begin(), groups.byName.end(), name,
+                             [&](uint32_t k, std::string_view n) { return nameText(groups, k) < n; });
+  for (; it != groups.byName.end() && nameText(groups, *it).substr(0, name.size()) == name; ++it) take(*it);
 }
 
 CloserIndex::Table& CloserIndex::tableFor(std::string_view name) {
@@ -193,9 +242,9 @@ CloserIndex::Table& CloserIndex::tableFor(std::string_view name) {
   std::vector<uint32_t> openers;
   std::vector<uint32_t> closers;
   if (!name.empty() && isLetter(name.front())) {
-    if (!keysBuilt_) buildKeys();
-    collect(openers, openerKeys_, 1, name);
-    collect(closers, closerKeys_, 2, name);
+    if (!groupsBuilt_) buildGroups();
+    collect(openers, openers_, name);
+    collect(closers, closers_, name);
   } else {
     collectAll(openers, start_, end_, openerOf(name));
     collectAll(closers, start_, end_, closerOf(name));

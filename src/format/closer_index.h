@@ -26,7 +26,7 @@ class CloserIndex {
     start_ = start;
     end_ = end;
     if (!tables_.empty()) tables_.clear();
-    keysBuilt_ = false;
+    groupsBuilt_ = false;
     serverMarksBuilt_ = false;
   }
 
@@ -45,32 +45,40 @@ class CloserIndex {
   };
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  const char* walk(const char* p, std::string_view name) const;
-  Table& tableFor(std::string_view name);
-  void buildKeys();
-  // A "<" (or "</") at `at` whose name, read `skip` bytes further on, is
-  // `length` bytes long.
-  struct Key {
-    uint32_t at;
-    uint32_t length;
+  // The places of the line where "<" (skip 1) or "</" (skip 2) is followed
+  // by a letter, grouped by the name after it (up to a blank, ">" or "<")
+  // and ascending within a group. Built in two passes over the line, so the
+  // cost stays linear whatever the names are.
+  struct NameGroups {
+    struct Name {
+      uint32_t at;      // the name's first place
+      uint32_t length;  // of the name
+    };
+    size_t skip = 1;
+    std::vector<Name> names;
+    std::vector<uint32_t> slots;   // hash slots: index into names plus 1, or 0 when free
+    std::vector<uint32_t> bounds;  // group k is places[bounds[k], bounds[k + 1])
+    std::vector<uint32_t> places;
+    std::vector<uint32_t> byName;  // indices into names in byte order of the names, made when first needed
   };
-  std::string_view keyText(const Key& key, size_t skip) const {
-    return std::string_view(start_ + key.at + skip, key.length);
+  std::string_view nameText(const NameGroups& groups, uint32_t k) const {
+    return std::string_view(start_ + groups.names[k].at + groups.skip, groups.names[k].length);
   }
-  void collect(std::vector<uint32_t>& into, const std::vector<Key>& sorted, size_t skip,
-               std::string_view name) const;
+
+  const char* walk(const char* p, std::string_view name) const;
+  uint32_t nameId(NameGroups& groups, const char* at, uint32_t length, bool add);
+  void buildGroups();
+  void collect(std::vector<uint32_t>& into, NameGroups& groups, std::string_view name);
+  Table& tableFor(std::string_view name);
   void buildServerMarks();
   bool serverMarksBalance(const char* p, const char* closer);
 
   const char* start_ = nullptr;
   const char* end_ = nullptr;
   std::unordered_map<std::string, Table> tables_;
-  // Offsets of every "<" followed by a letter, and of every "</" followed by
-  // one, sorted by the name after them (up to a blank, ">" or "<"): the
-  // openers or closers of a name are then one stretch of each list.
-  bool keysBuilt_ = false;
-  std::vector<Key> openerKeys_;
-  std::vector<Key> closerKeys_;
+  bool groupsBuilt_ = false;
+  NameGroups openers_{1, {}, {}, {}, {}, {}};
+  NameGroups closers_{2, {}, {}, {}, {}, {}};
   // Offsets of every "<?" and every "?>", ascending.
   bool serverMarksBuilt_ = false;
   std::vector<uint32_t> serverOpens_;
