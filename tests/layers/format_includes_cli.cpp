@@ -1,0 +1,2 @@
+// Must not compile: the formatting core cannot see the program's headers.
+#include "cli/options.h"
