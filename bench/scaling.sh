@@ -6,7 +6,7 @@
 #
 # Usage: bench/scaling.sh [options]
 #   --tagloom PATH   the program to measure (default: build-bench/tagloom,
-#                    built in release mode when missing)
+#                    built in release mode first)
 #   --size S         the smaller size; the larger is 2 S. A number of bytes
 #                    with K or M for KiB or MiB (default 4M)
 #   --args "A B C D" an argument set (repeatable; default "4t D D D" and
@@ -88,12 +88,11 @@ if [ ${#need[@]} -gt 0 ]; then
     { as_root apt-get update -q >/dev/null && as_root apt-get install -y -q "${need[@]}" >/dev/null; }
 fi
 if [ -z "$TAGLOOM" ]; then
+  # Built every time: a no-op when the build is up to date, and never a stale program.
   TAGLOOM="$REPO/build-bench/tagloom"
-  if [ ! -x "$TAGLOOM" ]; then
-    log "building tagloom (release) in $REPO/build-bench"
-    cmake -S "$REPO" -B "$REPO/build-bench" -DCMAKE_BUILD_TYPE=Release -DTAGLOOM_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$REPO/build-bench" -j2 --target tagloom >/dev/null
-  fi
+  log "building tagloom (release) in $REPO/build-bench"
+  cmake -S "$REPO" -B "$REPO/build-bench" -DCMAKE_BUILD_TYPE=Release -DTAGLOOM_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$REPO/build-bench" -j2 --target tagloom >/dev/null
 fi
 [ -x "$TAGLOOM" ] || { echo "scaling.sh: $TAGLOOM is not an executable" >&2; exit 2; }
 
