@@ -93,20 +93,25 @@ const char* CloserIndex::findPlain(const char* p, const char* end, std::string_v
 // closers met so far: the closer wanted is the first one met while the
 // balance is 0 or less. At one position the closer counts before the
 // opener, since an opener pairs only with a closer after it.
-const char* CloserIndex::walk(const char* p, std::string_view name) const {
+// The walk gives up at `limit`, leaving `decided` clear, unless that is the
+// end of the line.
+const char* CloserIndex::walk(const char* p, std::string_view name, const char* limit, bool& decided) const {
   const char* end = end_;
   int64_t balance = 0;
-  for (const char* x = p; x < end; ++x) {
-    x = static_cast<const char*>(std::memchr(x, '<', static_cast<size_t>(end - x)));
+  decided = true;
+  for (const char* x = p; x < limit; ++x) {
+    x = static_cast<const char*>(std::memchr(x, '<', static_cast<size_t>(limit - x)));
     if (x == nullptr) break;
     if (x + 1 < end && x[1] == '/' && matchesAt(x + 2, end, name)) {
       if (balance <= 0) {
-        return countBefore(p, x, end, "<?") == countBefore(p, x, end, "?>") ? x : nullptr;
+        // Only bytes up to x + 1 can hold a mark that begins before x.
+        return countBefore(p, x, x + 1, "<?") == countBefore(p, x, x + 1, "?>") ? x : nullptr;
       }
       --balance;
     }
     if (matchesAt(x + 1, end, name)) ++balance;
   }
+  decided = limit == end;
   return nullptr;
 }
 
@@ -115,14 +120,23 @@ const char* CloserIndex::find(const char* p, std::string_view name) {
   if (p >= end) return nullptr;
   // Offsets are 32-bit: a longer line is searched plainly.
   if (static_cast<uint64_t>(end - start_) >= kNone) return findPlain(p, end, name);
-  if (static_cast<size_t>(end - p) <= walkLimit) {
-    return isServerName(name) ? findPlain(p, end, name) : walk(p, name);
+  const bool near = static_cast<size_t>(end - p) <= walkLimit;
+  if (isServerName(name)) {
+    if (near) return findPlain(p, end, name);
+  } else if (tables_.find(name) == tables_.end()) {
+    // Most closers lie close by: a walk of limited length answers most
+    // queries on a long line too, and no table is built for them. A name
+    // whose walk once fell short has its table from then on.
+    bool decided = false;
+    const char* closer = walk(p, name, near ? end : p + walkLimit, decided);
+    if (decided) return closer;
   }
-  const Table& table = tableFor(name);
+  const Table* table = tableFor(name);
+  if (table == nullptr) return nullptr;
   const auto offset = static_cast<uint32_t>(p - start_);
-  const auto first = static_cast<size_t>(std::lower_bound(table.at.begin(), table.at.end(), offset) - table.at.begin());
-  if (first == table.at.size() || table.answer[first] == kNone) return nullptr;
-  const char* closer = start_ + table.at[table.answer[first]];
+  const auto first = static_cast<size_t>(std::lower_bound(table->at.begin(), table->at.end(), offset) - table->at.begin());
+  if (first == table->at.size() || table->answer[first] == kNone) return nullptr;
+  const char* closer = start_ + table->at[table->answer[first]];
   if (!isServerName(name) && !serverMarksBalance(p, closer)) return nullptr;
   return closer;
 }
@@ -165,38 +179,29 @@ uint32_t CloserIndex::nameId(NameGroups& groups, const char* at, uint32_t length
   }
 }
 
-void CloserIndex::buildGroups() {
+void CloserIndex::buildGroups(NameGroups& groups) {
   const char* start = start_;
   const char* end = end_;
-  for (NameGroups* groups : {&openers_, &closers_}) {
-    groups->names.clear();
-    groups->slots.assign(64, 0);
-    groups->byName.clear();
-    groups->bounds.clear();
-  }
+  groups.names.clear();
+  groups.slots.assign(64, 0);
+  groups.byName.clear();
   // Each place with the index of its name, in line order; then the places
   // are put into their groups, the groups in the order the names were met.
-  std::vector<std::pair<uint32_t, uint32_t>> met[2];
+  std::vector<std::pair<uint32_t, uint32_t>> met;
   for (const char* x = findIn(start, end, "<"); x != nullptr; x = findIn(x + 1, end, "<")) {
-    if (x + 1 == end) break;
-    const auto at = static_cast<uint32_t>(x - start);
-    if (isLetter(x[1])) met[0].emplace_back(at, nameId(openers_, x + 1, keyLength(x + 1, end), true));
-    if (x[1] == '/' && x + 2 < end && isLetter(x[2])) {
-      met[1].emplace_back(at, nameId(closers_, x + 2, keyLength(x + 2, end), true));
-    }
+    const char* name = x + groups.skip;
+    if (name >= end || !isLetter(*name) || (groups.skip == 2 && x[1] != '/')) continue;
+    met.emplace_back(static_cast<uint32_t>(x - start), nameId(groups, name, keyLength(name, end), true));
   }
-  for (int kind = 0; kind < 2; ++kind) {
-    NameGroups& groups = kind == 0 ? openers_ : closers_;
-    groups.bounds.assign(groups.names.size() + 1, 0);
-    for (const auto& place : met[kind]) ++groups.bounds[place.second + 1];
-    for (size_t k = 1; k < groups.bounds.size(); ++k) groups.bounds[k] += groups.bounds[k - 1];
-    groups.places.resize(met[kind].size());
-    // The bounds move up as places are put in, and are moved back after.
-    for (const auto& place : met[kind]) groups.places[groups.bounds[place.second]++] = place.first;
-    for (size_t k = groups.bounds.size() - 1; k > 0; --k) groups.bounds[k] = groups.bounds[k - 1];
-    groups.bounds[0] = 0;
-  }
-  groupsBuilt_ = true;
+  groups.bounds.assign(groups.names.size() + 1, 0);
+  for (const auto& place : met) ++groups.bounds[place.second + 1];
+  for (size_t k = 1; k < groups.bounds.size(); ++k) groups.bounds[k] += groups.bounds[k - 1];
+  groups.places.resize(met.size());
+  // The bounds move up as places are put in, and are moved back after.
+  for (const auto& place : met) groups.places[groups.bounds[place.second]++] = place.first;
+  for (size_t k = groups.bounds.size() - 1; k > 0; --k) groups.bounds[k] = groups.bounds[k - 1];
+  groups.bounds[0] = 0;
+  groups.built = true;
 }
 
 // The places, ascending, at which `name` begins (`skip` bytes after the
@@ -233,71 +238,79 @@ void CloserIndex::collect(std::vector<uint32_t>& into, NameGroups& groups, std::
   for (; it != groups.byName.end() && nameText(groups, *it).substr(0, name.size()) == name; ++it) take(*it);
 }
 
-CloserIndex::Table& CloserIndex::tableFor(std::string_view name) {
-  auto found = tables_.find(std::string(name));
-  if (found != tables_.end()) return found->second;
-  Table& table = tables_[std::string(name)];
+const CloserIndex::Table* CloserIndex::tableFor(std::string_view name) {
+  auto found = tables_.find(name);
+  if (found != tables_.end()) return found->second.at.empty() ? nullptr : &found->second;
 
-  // Openers and closers, each ascending.
+  // Openers and closers, each ascending. A name without closers on the
+  // line needs no table: nothing can pair.
   std::vector<uint32_t> openers;
   std::vector<uint32_t> closers;
-  if (!name.empty() && isLetter(name.front())) {
-    if (!groupsBuilt_) buildGroups();
-    collect(openers, openers_, name);
+  const bool grouped = !name.empty() && isLetter(name.front());
+  if (grouped) {
+    if (!closers_.built) buildGroups(closers_);
     collect(closers, closers_, name);
   } else {
-    collectAll(openers, start_, end_, openerOf(name));
     collectAll(closers, start_, end_, closerOf(name));
   }
+  // The other names ("--", "?" and the empty name of a continued tag) are
+  // searched for over the whole line: their table is kept even when empty.
+  if (closers.empty()) {
+    if (!grouped) tables_[name];
+    return nullptr;
+  }
+  if (grouped) {
+    if (!openers_.built) buildGroups(openers_);
+    collect(openers, openers_, name);
+  } else {
+    collectAll(openers, start_, end_, openerOf(name));
+  }
+  Table& table = tables_[name];
 
-  // Merged, with the balance before each entry. An offset can hold both an
-  // opener and a closer (with an empty name "</" is also "<"); it is then
-  // one entry that leaves the balance as it was.
+  // Merged, each entry with its step of the balance: +1 for an opener, -1
+  // for a closer. An offset can hold both an opener and a closer (with an
+  // empty name "</" is also "<"); it is then one closer that leaves the
+  // balance as it was.
   const size_t entries = openers.size() + closers.size();
-  std::vector<bool> isCloser;
-  std::vector<int64_t> balanceBefore;
+  std::vector<int8_t> step;
   table.at.reserve(entries);
-  isCloser.reserve(entries);
-  balanceBefore.reserve(entries);
+  step.reserve(entries);
   int64_t balance = 0;
   int64_t low = 0;
   int64_t high = 0;
   size_t i = 0;
   size_t j = 0;
   while (i < openers.size() || j < closers.size()) {
-    uint32_t at = 0;
-    int64_t step = 0;
-    bool closes = false;
     if (j == closers.size() || (i < openers.size() && openers[i] < closers[j])) {
-      at = openers[i++];
-      step = 1;
+      table.at.push_back(openers[i++]);
+      step.push_back(1);
     } else {
-      at = closers[j++];
-      closes = true;
-      step = -1;
-      if (i < openers.size() && openers[i] == at) {
+      table.at.push_back(closers[j++]);
+      step.push_back(-1);
+      if (i < openers.size() && openers[i] == table.at.back()) {
         ++i;
-        step = 0;
+        step.back() = 0;
       }
     }
-    table.at.push_back(at);
-    isCloser.push_back(closes);
-    balanceBefore.push_back(balance);
     low = std::min(low, balance);
     high = std::max(high, balance);
-    balance += step;
+    balance += step.back();
   }
+  std::vector<uint32_t>().swap(openers);
+  std::vector<uint32_t>().swap(closers);
 
-  // From the right: for each entry, the first closer at or after it with the
-  // same balance.
+  // From the right, with the balance before each entry worked back from the
+  // end: for each entry, the first closer at or after it with the same
+  // balance. Only openers step up, so a step that is not +1 is a closer's.
   std::vector<uint32_t> lastAtBalance(static_cast<size_t>(high - low) + 1, kNone);
   table.answer.resize(table.at.size());
   for (size_t k = table.at.size(); k-- > 0;) {
-    uint32_t& last = lastAtBalance[static_cast<size_t>(balanceBefore[k] - low)];
-    if (isCloser[k]) last = static_cast<uint32_t>(k);
+    balance -= step[k];
+    uint32_t& last = lastAtBalance[static_cast<size_t>(balance - low)];
+    if (step[k] != 1) last = static_cast<uint32_t>(k);
     table.answer[k] = last;
   }
-  return table;
+  return &table;
 }
 
 void CloserIndex::buildServerMarks() {

@@ -16,17 +16,19 @@ namespace tagloom {
 
 class CloserIndex {
  public:
-  // Rests up to this long are walked directly; longer ones are answered
-  // from tables built once per line, so that a long line holding many
+  // Rests up to this long are walked directly; on longer ones a walk of
+  // this length answers when the closer lies within it, and otherwise
+  // tables built once per line answer, so that a long line holding many
   // elements stays linear. Tests set it to 0 or to the maximum.
-  size_t walkLimit = 1024;
+  size_t walkLimit = 512;
 
   // Forgets the tables of the previous line; [start, end) is the new line.
   void reset(const char* start, const char* end) {
     start_ = start;
     end_ = end;
     if (!tables_.empty()) tables_.clear();
-    groupsBuilt_ = false;
+    openers_.built = false;
+    closers_.built = false;
     serverMarksBuilt_ = false;
   }
 
@@ -47,14 +49,16 @@ class CloserIndex {
 
   // The places of the line where "<" (skip 1) or "</" (skip 2) is followed
   // by a letter, grouped by the name after it (up to a blank, ">" or "<")
-  // and ascending within a group. Built in two passes over the line, so the
-  // cost stays linear whatever the names are.
+  // and ascending within a group. Built when first needed, the closers
+  // first: a name without closers needs no openers. The cost stays linear
+  // whatever the names are.
   struct NameGroups {
     struct Name {
       uint32_t at;      // the name's first place
       uint32_t length;  // of the name
     };
     size_t skip = 1;
+    bool built = false;
     std::vector<Name> names;
     std::vector<uint32_t> slots;   // hash slots: index into names plus 1, or 0 when free
     std::vector<uint32_t> bounds;  // group k is places[bounds[k], bounds[k + 1])
@@ -65,20 +69,21 @@ class CloserIndex {
     return std::string_view(start_ + groups.names[k].at + groups.skip, groups.names[k].length);
   }
 
-  const char* walk(const char* p, std::string_view name) const;
+  const char* walk(const char* p, std::string_view name, const char* limit, bool& decided) const;
   uint32_t nameId(NameGroups& groups, const char* at, uint32_t length, bool add);
-  void buildGroups();
+  void buildGroups(NameGroups& groups);
   void collect(std::vector<uint32_t>& into, NameGroups& groups, std::string_view name);
-  Table& tableFor(std::string_view name);
+  // The table of `name`, or nullptr when the line holds no closer of it.
+  const Table* tableFor(std::string_view name);
   void buildServerMarks();
   bool serverMarksBalance(const char* p, const char* closer);
 
   const char* start_ = nullptr;
   const char* end_ = nullptr;
-  std::unordered_map<std::string, Table> tables_;
-  bool groupsBuilt_ = false;
-  NameGroups openers_{1, {}, {}, {}, {}, {}};
-  NameGroups closers_{2, {}, {}, {}, {}, {}};
+  // Keyed by views of names that live as long as the line.
+  std::unordered_map<std::string_view, Table> tables_;
+  NameGroups openers_{1, false, {}, {}, {}, {}, {}};
+  NameGroups closers_{2, false, {}, {}, {}, {}, {}};
   // Offsets of every "<?" and every "?>", ascending.
   bool serverMarksBuilt_ = false;
   std::vector<uint32_t> serverOpens_;
