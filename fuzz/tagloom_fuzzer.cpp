@@ -1,7 +1,9 @@
 // libFuzzer target: any bytes become four arguments and a document (see
 // fuzz_input.h), the document is formatted in memory, and the run aborts when
-// anything but whitespace changed. Memory and undefined-behaviour faults are
-// caught by the sanitizers the target is built with.
+// anything but whitespace changed, or when a literal of a script or server
+// block (string, template literal, regular expression, heredoc) did not come
+// through byte for byte where it was written. Memory and undefined-behaviour
+// faults are caught by the sanitizers the target is built with.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +27,16 @@ constexpr size_t kMaxKeptOutput = size_t{64} << 10;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tagloom::fuzz::FuzzInput in = tagloom::fuzz::decodeFuzzInput(data, size);
-  const std::string output = tagloom::formatString(tagloom::settingsFrom(in.arguments), in.document);
+  tagloom::LiteralLog literals;
+  const std::string output = tagloom::formatString(tagloom::settingsFrom(in.arguments), in.document, &literals);
+  const char* fault = nullptr;
   if (!tagloom::test::keepsAllButWhitespace(in.document, output)) {
-    std::fprintf(stderr, "tagloom fuzzer: more than whitespace changed with arguments [%s] [%s] [%s] [%s]\n",
+    fault = "more than whitespace changed";
+  } else if (!tagloom::literalsKept(literals, output)) {
+    fault = "the bytes of a literal changed";
+  }
+  if (fault != nullptr) {
+    std::fprintf(stderr, "tagloom fuzzer: %s with arguments [%s] [%s] [%s] [%s]\n", fault,
                  in.arguments.units.c_str(), in.arguments.indentList.c_str(), in.arguments.breakList.c_str(),
                  in.arguments.verbatimList.c_str());
     std::abort();

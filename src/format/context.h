@@ -2,8 +2,11 @@
 // lines, the line being laid out with its search memory, and the writer.
 #pragma once
 
+#include <vector>
+
 #include "format/closer_index.h"
 #include "format/layout_state.h"
+#include "format/literal_log.h"
 #include "format/next_marker.h"
 #include "format/settings.h"
 #include "io/writer.h"
@@ -31,6 +34,15 @@ struct LineContext {
   NextMarker scriptEndTitle{"</Script"};
   CloserIndex closers;
 
+  // Set by the script scanner for the token it has just read: where the part
+  // of the token that lies inside a literal (string, template literal,
+  // regular expression, heredoc) or a block comment begins; that part runs
+  // to the token's end. Null when the token holds none.
+  const char* tokenLiteralFrom = nullptr;
+  bool tokenLiteralIsComment = false;
+  // Scratch frames of the search for a server block's end on its opener's line.
+  std::vector<int32_t> frameScratch;
+
   void reset(const char* begin, const char* stop) {
     start = begin;
     end = rawEnd = stop;
@@ -46,6 +58,8 @@ struct FormatContext {
   LayoutState& state;
   LineContext& line;
   Writer& out;
+  // Told about every literal the script layout writes, when set (checks).
+  LiteralLog* literals = nullptr;
 };
 
 }  // namespace tagloom

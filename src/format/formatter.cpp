@@ -9,7 +9,8 @@
 
 namespace tagloom {
 
-Formatter::Formatter(const Settings& settings, Writer& out) : settings_(settings), out_(out) {}
+Formatter::Formatter(const Settings& settings, Writer& out, LiteralLog* literals)
+    : settings_(settings), out_(out), literals_(literals) {}
 
 namespace {
 
@@ -30,9 +31,10 @@ void Formatter::formatLine(std::string_view text) {
     s.crlfLineEnds = text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
   }
   line_.reset(text.data(), text.data() + text.size());
-  FormatContext c{settings_, s, line_, out_};
+  FormatContext c{settings_, s, line_, out_, literals_};
   s.atLineStart = true;
   const char* rest = trimSet(c, line_.start);
+  if (rest == line_.end) keepBlankLineInsideLiteral(c);
   line_.closers.reset(rest, line_.end);
   while (rest < line_.end) {
     switch (s.markupState) {
@@ -77,11 +79,11 @@ int64_t measureBaseIndent(std::string_view line, const Unit& markupUnit) {
   return width;
 }
 
-std::string formatString(const Settings& settings, std::string_view input) {
+std::string formatString(const Settings& settings, std::string_view input, LiteralLog* literals) {
   std::string output;
   StringSink sink(output);
   Writer writer(sink);
-  Formatter formatter(settings, writer);
+  Formatter formatter(settings, writer, literals);
   formatter.formatText(input);
   writer.flush();
   return output;

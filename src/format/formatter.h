@@ -14,7 +14,9 @@ namespace tagloom {
 
 class Formatter {
  public:
-  Formatter(const Settings& settings, Writer& out);
+  // `literals`, when given, is told about every literal of the scripts and
+  // server blocks written (see literalsKept).
+  Formatter(const Settings& settings, Writer& out, LiteralLog* literals = nullptr);
 
   // Lays out one input line, given with its line end when it has one.
   void formatLine(std::string_view line);
@@ -23,10 +25,12 @@ class Formatter {
   void formatText(std::string_view text);
 
   const LayoutState& state() const { return state_; }
+  LayoutState& state() { return state_; }
 
  private:
   const Settings& settings_;
   Writer& out_;
+  LiteralLog* literals_;
   LayoutState state_;
   LineContext line_;
 };
@@ -35,8 +39,8 @@ class Formatter {
 // tab unit; otherwise one per space, and tabs advance to the next multiple of 4.
 int64_t measureBaseIndent(std::string_view line, const Unit& markupUnit);
 
-// A fresh run over `input`; returns the output.
-std::string formatString(const Settings& settings, std::string_view input);
+// A fresh run over `input`; returns the output. `literals` as for Formatter.
+std::string formatString(const Settings& settings, std::string_view input, LiteralLog* literals = nullptr);
 
 struct StreamResult {
   int readError = 0;   // errno of a failed read of the input, or 0

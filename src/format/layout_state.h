@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tagloom {
 
@@ -39,8 +41,16 @@ enum class TokenState : int32_t {
   SqString = 13,
   Parens = 14,
   BlockComment = 15,
-  ParenDq = 20,  // a double-quoted string inside a parenthesis group
+  Template = 16,  // inside a template literal (templateFrames says where)
+  Heredoc = 17,   // inside the body of a heredoc or nowdoc (heredocLabel ends it)
+  ParenDq = 20,   // a double-quoted string inside a parenthesis group
   ParenSq = 21,
+  ParenTemplate = 22,
+  ParenHeredoc = 23,
+  ParenBlockComment = 24,
+  // A regular expression inside a group, whose opening "/" ended the last
+  // piece; it always closes on the same line.
+  ParenRegex = 25,
 };
 
 inline bool mayBeCut(TokenState s) { return s < TokenState::OpenBrace; }
@@ -75,6 +85,16 @@ struct LayoutState {
   int64_t parenDepth = 0;      // nesting inside a parenthesis token
   int64_t statementIndent = 0; // levels owed to a statement after a keyword line; never below 0
   int64_t savedDepth = 0;      // markup level for lines inside server braces
+  // The template literals open at the scan position, innermost last: a
+  // template's text, a substitution's code with its count of open braces,
+  // or a string or block comment inside that code (see script_literals.h).
+  std::vector<int32_t> templateFrames;
+  // The identifier that closes the heredoc or nowdoc body being read.
+  std::string heredocLabel;
+  // Whether a "/" met next in a script element starts a regular expression:
+  // no code has come yet in the block, or the code before it expects an
+  // operand.
+  bool operandExpected = true;
   bool atLineStart = true;     // nothing written yet on the current output line
   bool firstLine = true;
 };

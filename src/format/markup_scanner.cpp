@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "format/server_block_end.h"
 #include "format/text.h"
 
 namespace tagloom {
@@ -52,7 +53,11 @@ const char* afterServerTarget(const char* after, const char* end) {
 // the rest.
 void scanOpener(FormatContext& c, const char* after, std::string_view name, MarkupState openState,
                 MarkupSegment& segment) {
-  const char* closer = c.line.closers.find(after, name);
+  // A server block is read as PHP reads it: it ends at the first "?>" of
+  // its code, not at one in a string or comment, and a "<?" in it opens
+  // nothing.
+  const char* closer =
+      openState == MarkupState::Server ? findServerBlockEnd(c, after) : c.line.closers.find(after, name);
   if (closer != nullptr) {
     segment.end = throughNextGt(c, closer);
     c.state.markupState = MarkupState::Ready;
@@ -64,11 +69,16 @@ void scanOpener(FormatContext& c, const char* after, std::string_view name, Mark
 }
 
 // A text run ends before the first "<" or ">" after its first byte, but only
-// when the rest of the line holds both; otherwise it runs to the end.
+// when the rest of the line holds both; otherwise it runs to the end, or to
+// the first "<?": the code of a server block is never taken for text, whose
+// layout would change what the code means.
 void scanText(FormatContext& c, const char* rest, MarkupSegment& segment) {
   const char* lt = c.line.lt.find(rest + 1, c.line.end);
   const char* gt = c.line.gt.find(rest + 1, c.line.end);
   segment.end = (lt != nullptr && gt != nullptr) ? std::min(lt, gt) : c.line.end;
+  if (lt != nullptr && gt == nullptr) {
+    if (const char* opener = c.line.serverOpen.find(lt, c.line.end)) segment.end = opener;
+  }
   c.state.markupState = MarkupState::Ready;
 }
 

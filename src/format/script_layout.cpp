@@ -89,7 +89,65 @@ void writeCodeIndent(FormatContext& c, CodeBlock block, bool closed) {
   }
 }
 
+// A "?>" inside a string, template literal, heredoc or block comment of a
+// server block is not its end tag: the search goes on after the token that
+// holds it.
+const char* endTagOutsideLiterals(FormatContext& c, const char* endTag, const char* tokenEnd) {
+  const char* from = c.line.tokenLiteralFrom;
+  if (endTag != nullptr && from != nullptr && endTag >= from && endTag < tokenEnd) {
+    return findEndTag(c, tokenEnd, CodeBlock::Server);
+  }
+  return endTag;
+}
+
+// The end of the line as read, without the line feed (and the carriage
+// return before it) that the line break written after the line stands for.
+const char* endBeforeLineBreak(const FormatContext& c) {
+  const char* end = c.line.rawEnd;
+  if (end > c.line.start && end[-1] == '\n') {
+    --end;
+    if (c.state.crlfLineEnds && end > c.line.start && end[-1] == '\r') --end;
+  }
+  return end;
+}
+
+// Bytes of a literal that the layout writes as read: the blanks in front of a
+// line that begins inside it, and the trailing blanks of a line that ends
+// inside it.
+void writeLiteralBytes(FormatContext& c, const char* begin, const char* end) {
+  c.out.write(begin, end);
+  if (c.literals != nullptr) c.literals->append(begin, end);
+}
+
+// A line that ends inside a literal keeps its trailing bytes; the line break
+// written after it is the literal's own.
+void keepLiteralLineEnd(FormatContext& c) {
+  writeLiteralBytes(c, c.line.end, endBeforeLineBreak(c));
+  if (c.literals != nullptr) c.literals->append(c.state.crlfLineEnds ? "\r\n" : "\n");
+}
+
+// Tells the literal log about the literal part of the token about to be
+// written at the current output position.
+void logLiteralPart(FormatContext& c, const char* tokenStart, const char* tokenEnd, bool endsHere) {
+  LiteralLog& log = *c.literals;
+  const char* from = c.line.tokenLiteralFrom;
+  if (from != nullptr && !c.line.tokenLiteralIsComment && from < tokenEnd) {
+    if (!log.open) log.begin(c.out.position() + static_cast<uint64_t>(from - tokenStart));
+    log.append(from, tokenEnd);
+  }
+  if (endsHere || !insideLiteral(c.state.tokenState)) log.end();
+}
+
 }  // namespace
+
+void keepBlankLineInsideLiteral(FormatContext& c) {
+  if ((c.state.markupState != MarkupState::Script && c.state.markupState != MarkupState::Server) ||
+      !insideLiteral(c.state.tokenState)) {
+    return;
+  }
+  writeLiteralBytes(c, c.line.start, endBeforeLineBreak(c));
+  if (c.literals != nullptr) c.literals->append(c.state.crlfLineEnds ? "\r\n" : "\n");
+}
 
 const char* emitScriptSegment(FormatContext& c, const char* rest, CodeBlock block) {
   LayoutState& s = c.state;
@@ -101,11 +159,15 @@ const char* emitScriptSegment(FormatContext& c, const char* rest, CodeBlock bloc
 
   const char* endTag = findEndTag(c, rest, block);
   const char* pos = trimSet(c, rest);
+  // A line that begins inside a literal keeps its own bytes: no indentation
+  // is computed for it.
+  bool lineBeginsInLiteral = s.atLineStart && insideLiteral(s.tokenState);
 
   while (pos < c.line.end) {
     const char* tokenStart = pos;
     pos = scanScriptToken(c, pos);
     const char* tokenEnd = pos;
+    bool cut = false;
 
     // An end tag that earlier tokens of this line passed over (inside a
     // parenthesis group that closed after it) lies behind the current
@@ -113,6 +175,7 @@ const char* emitScriptSegment(FormatContext& c, const char* rest, CodeBlock bloc
     // the block goes on to the next line as for an end tag inside a group
     // left open.
     if (endTag != nullptr && endTag < tokenStart) endTag = nullptr;
+    if (server) endTag = endTagOutsideLiterals(c, endTag, tokenEnd);
 
     // Tokens still inside a string, group or comment, and braces, are never
     // cut at an end tag.
@@ -124,6 +187,7 @@ const char* emitScriptSegment(FormatContext& c, const char* rest, CodeBlock bloc
       } else {
         // The end tag begins a new output line.
         pos = endTag;
+        cut = true;
         s.breakPending = true;
       }
       tokenEnd = pos;
@@ -155,7 +219,12 @@ const char* emitScriptSegment(FormatContext& c, const char* rest, CodeBlock bloc
         break;
     }
 
-    if (s.atLineStart) writeCodeIndent(c, block, closed);
+    if (s.atLineStart && lineBeginsInLiteral) {
+      writeLiteralBytes(c, c.line.start, tokenStart);
+      lineBeginsInLiteral = false;
+    } else if (s.atLineStart) {
+      writeCodeIndent(c, block, closed);
+    }
 
     if (s.tokenState == TokenState::Word) {
       if (holdsStatementKeyword(tokenStart, tokenEnd)) {
@@ -165,12 +234,21 @@ const char* emitScriptSegment(FormatContext& c, const char* rest, CodeBlock bloc
       }
     }
 
+    if (c.literals != nullptr) {
+      if (closed) {
+        c.literals->end();
+      } else {
+        logLiteralPart(c, tokenStart, tokenEnd, cut);
+      }
+    }
     c.out.write(tokenStart, tokenEnd);
     if (s.tokenState == TokenState::Word || s.tokenState == TokenState::Other) s.tokenState = TokenState::None;
     s.atLineStart = false;
 
     if (closed) {
       s.markupState = MarkupState::Ready;
+      // The next block starts with no code before it.
+      s.operandExpected = true;
       // Line-break and dedent requests end with the block. Only keep-layout
       // mode leaves any behind (it never writes the breaks it is asked for);
       // dropping them lays the markup after the block out as in the other
@@ -185,6 +263,7 @@ const char* emitScriptSegment(FormatContext& c, const char* rest, CodeBlock bloc
 
     if (s.breakPending && !keepLayout) endOutputLine(c);
   }
+  if (!closed && insideLiteral(s.tokenState)) keepLiteralLineEnd(c);
   return pos;
 }
 

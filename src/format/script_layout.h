@@ -10,4 +10,9 @@ namespace tagloom {
 // of the line; returns the position where it stopped.
 const char* emitScriptSegment(FormatContext& c, const char* rest, CodeBlock block);
 
+// A line made only of blanks (or empty) inside a literal of a script or
+// server block is part of the literal: writes it as read. Does nothing
+// anywhere else.
+void keepBlankLineInsideLiteral(FormatContext& c);
+
 }  // namespace tagloom

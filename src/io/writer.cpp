@@ -10,6 +10,7 @@ Writer::Writer(OutputSink& sink, size_t capacity)
     : sink_(sink), buffer_(new char[capacity > 0 ? capacity : 1]), capacity_(capacity > 0 ? capacity : 1) {}
 
 void Writer::drain() {
+  handedOver_ += used_;
   if (used_ > 0 && !failed_) {
     errno = 0;
     if (!sink_.write(buffer_.get(), used_)) {
@@ -28,6 +29,7 @@ void Writer::writeLarge(const char* data, size_t size) {
     return;
   }
   // Large pieces go straight to the sink instead of through the buffer.
+  handedOver_ += size;
   if (!failed_) {
     errno = 0;
     if (!sink_.write(data, size)) {

@@ -68,6 +68,9 @@ class Writer {
   // write has failed; later output is then dropped.
   bool flush();
 
+  // How many bytes have been written through this writer so far.
+  uint64_t position() const { return handedOver_ + used_; }
+
   bool failed() const { return failed_; }
   int error() const { return error_; }  // errno of the first failed write
 
@@ -80,6 +83,7 @@ class Writer {
   std::unique_ptr<char[]> buffer_;
   size_t capacity_;
   size_t used_ = 0;
+  uint64_t handedOver_ = 0;  // bytes that left the buffer for the sink
   bool failed_ = false;
   int error_ = 0;
 };

@@ -102,6 +102,9 @@ TEST(MarkupScanner, TextRuns) {
       // A tag after text is not seen when no ">" follows on the line.
       {{"x <div", "y"}, {"{x <div} READY", "{y} READY"}},
       {{"x <!-- c"}, {"{x <!-- c} READY"}},
+      // A server block after text is: its code must not be laid out as text.
+      {{"x = '<?php echo", "$a;"}, {"{x = '} READY", "{<?php} name=? SERVER", "code{ echo}", "code{$a;}"}},
+      {{"a <b <?= $c"}, {"{a <b } READY", "{<?=} name=? SERVER", "code{ $c}"}},
       {{"x <!-- c -->"}, {"{x } READY", "{<!--} name=-- COMMENT", "comment{ c -->} READY"}},
       {{"<!DOCTYPE html>"}, {"{<!DOCTYPE html>} READY"}},
       {{"<!DOCTYPE html><html>"}, {"{<!DOCTYPE html} READY", "{>} READY", "{<html>} name=html TAG_DONE"}},
@@ -119,8 +122,12 @@ TEST(MarkupScanner, CommentsServerBlocksAndScripts) {
       // A comment closes on its line only through "</--".
       {{"<!-- a </-- b > c"}, {"{<!-- a </-- b >} READY", "{ c} READY"}},
       {{"<? x ?>y"}, {"{<? x ?>} READY", "{y} READY"}},
-      {{"<? a <? b ?> c ?>"}, {"{<? a <? b ?> c ?>} READY"}},
-      {{"<? a <? b ?>"}, {"{<?} name=? SERVER", "code{ a <? b ?>}"}},
+      // A server block ends at the first "?>" of its code, as PHP reads it:
+      // a "<?" inside opens nothing, a "?>" in a string or comment ends nothing.
+      {{"<? a <? b ?> c ?>"}, {"{<? a <? b ?>} READY", "{ c ?>} READY"}},
+      {{"<? a <? b ?>"}, {"{<? a <? b ?>} READY"}},
+      {{"<? echo '?>', \"?>\"; /* ?> */ ?>x"}, {"{<? echo '?>', \"?>\"; /* ?> */ ?>} READY", "{x} READY"}},
+      {{"<? echo '?>';"}, {"{<?} name=? SERVER", "code{ echo '?>';}"}},
       // The opener keeps its language name or echo sign; the code follows.
       {{"<?php"}, {"{<?php} name=? SERVER"}},
       {{"<?php echo 1;"}, {"{<?php} name=? SERVER", "code{ echo 1;}"}},

@@ -33,6 +33,37 @@ inline size_t findCloser(const std::string& s, size_t p, const std::string& name
   return c;
 }
 
+// The end of a server block whose code starts at p: read byte by byte in one
+// of four modes (code, a quoted string, a block comment, a line comment); the
+// first "?>" met in code or in a line comment.
+inline size_t serverBlockEnd(const std::string& s, size_t p) {
+  enum Mode { kCode, kString, kBlockComment, kLineComment } mode = kCode;
+  char quote = 0;
+  for (size_t i = p; i < s.size(); ++i) {
+    if ((mode == kCode || mode == kLineComment) && s.compare(i, 2, "?>") == 0) return i;
+    const char c = s[i];
+    if (mode == kCode) {
+      if (c == '"' || c == '\'') {
+        mode = kString;
+        quote = c;
+      } else if (s.compare(i, 2, "/*") == 0) {
+        mode = kBlockComment;
+        ++i;
+      } else if (s.compare(i, 2, "//") == 0 || (c == '#' && s.compare(i, 2, "#[") != 0)) {
+        mode = kLineComment;
+      }
+    } else if (mode == kString) {
+      size_t backslashes = 0;
+      while (backslashes < i && s[i - 1 - backslashes] == '\\') ++backslashes;
+      if (c == quote && backslashes % 2 == 0) mode = kCode;
+    } else if (mode == kBlockComment && s.compare(i, 2, "*/") == 0) {
+      mode = kCode;
+      ++i;
+    }
+  }
+  return npos;
+}
+
 struct Segment {
   size_t end = 0;
   std::string name;
@@ -46,7 +77,7 @@ inline bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <
 inline Segment scan(const std::string& s, size_t rest, MarkupState& state) {
   Segment seg;
   auto closeElement = [&](size_t after) {
-    size_t c = findCloser(s, after, seg.name);
+    size_t c = seg.name == "?" ? serverBlockEnd(s, after) : findCloser(s, after, seg.name);
     if (c == npos) return false;
     size_t gt = s.find('>', c);
     seg.end = gt == npos ? s.size() : gt + 1;
@@ -80,6 +111,7 @@ inline Segment scan(const std::string& s, size_t rest, MarkupState& state) {
       size_t lt = s.find('<', rest + 1);
       size_t gt = s.find('>', rest + 1);
       seg.end = (lt != npos && gt != npos) ? std::min(lt, gt) : s.size();
+      if (gt == npos && s.find("<?", rest + 1) != npos) seg.end = s.find("<?", rest + 1);
       state = MarkupState::Ready;
       return seg;
     }

@@ -52,7 +52,7 @@ TEST(ScriptEndTag, InsideAnOpenGroupOrStringIsCode) {
   ScriptRun run;
   EXPECT_EQ(run.feed("f(\"</script>\",\nx);\n"), "    f(\"</script>\",\n    x);\n");
   EXPECT_EQ(run.state().markupState, MarkupState::Script);
-  EXPECT_EQ(run.feed("s = '</script>\n';\n"), "    s = '</script>\n    ';\n");
+  EXPECT_EQ(run.feed("s = '</script>\n';\n"), "    s = '</script>\n';\n");
   EXPECT_EQ(run.feed("</script>\n"), "    </script>\n");
   EXPECT_EQ(run.state().markupState, MarkupState::Ready);
 }

@@ -32,6 +32,7 @@ struct ScriptRun {
   }
 
   const LayoutState& state() const { return formatter.state(); }
+  LayoutState& state() { return formatter.state(); }
 
   Settings settings;
   std::string output;

@@ -71,9 +71,10 @@ TEST(ScriptLayout, KeywordLineWithoutBraceOwesOneLevel) {
   EXPECT_EQ(script("if (a)\n{\nb();\n}\n"), "    if (a)\n    {\n    \tb();\n    }\n");
 }
 
-TEST(ScriptLayout, StringsAndGroupsContinueOverLinesIndentedAsCode) {
-  EXPECT_EQ(script("s = \"abc\n      def\";\nf(a,\n      b);\nx;\n"),
-            "    s = \"abc\n    def\";\n    f(a,\n    b);\n    x;\n");
+TEST(ScriptLayout, StringLinesKeepTheirBytesGroupLinesAreIndentedAsCode) {
+  // The blanks around a line end inside a string are part of its value.
+  EXPECT_EQ(script("s = \"abc  \n      def\";\nf(a,\n      b);\nx;\n"),
+            "    s = \"abc  \n      def\";\n    f(a,\n    b);\n    x;\n");
 }
 
 TEST(ScriptLayout, BlockCommentLinesKeepTheirOwnBlanks) {

@@ -14,6 +14,8 @@ namespace {
 
 using namespace std::string_literals;
 
+constexpr long kUnchecked = -2;
+
 struct TokenCase {
   const char* what;
   std::string line;
@@ -23,6 +25,11 @@ struct TokenCase {
   std::string token;     // expected [from, returned)
   TokenState stateAfter;
   int64_t depthAfter;
+  MarkupState kind = MarkupState::Script;  // a script element, or MarkupState::Server
+  // Where state.tokenLiteralFrom points within the line, -1 for nowhere;
+  // kUnchecked leaves it alone.
+  long literalAt = kUnchecked;
+  bool operandExpected = true;  // state.operandExpected at entry
 };
 
 const std::vector<TokenCase> kCases = {
@@ -68,8 +75,9 @@ const std::vector<TokenCase> kCases = {
     {"double-quoted string", "\"a'b\" c", 0, TokenState::None, 0, "\"a'b\"", TokenState::None, 0},
     {"single-quoted string", "'a\"b' c", 0, TokenState::None, 0, "'a\"b'", TokenState::None, 0},
     {"escaped quote continues", "\"a\\\"b\" c", 0, TokenState::None, 0, "\"a\\\"b\"", TokenState::None, 0},
-    {"escaped backslash before the quote also continues", "\"a\\\\\" c\" d", 0, TokenState::None, 0,
-     "\"a\\\\\" c\"", TokenState::None, 0},
+    {"an escaped backslash does not escape the quote after it", "\"a\\\\\" c\" d", 0, TokenState::None, 0,
+     "\"a\\\\\"", TokenState::None, 0},
+    {"three backslashes escape the quote", "'a\\\\\\' b' c", 0, TokenState::None, 0, "'a\\\\\\' b'", TokenState::None, 0},
     {"string left open", "'abc", 0, TokenState::None, 0, "'abc", TokenState::SqString, 0},
     {"carried string closes", "abc\" x", 0, TokenState::DqString, 0, "abc\"", TokenState::None, 0},
     {"carried string stays open", "abc", 0, TokenState::SqString, 0, "abc", TokenState::SqString, 0},
@@ -77,6 +85,13 @@ const std::vector<TokenCase> kCases = {
      0},
     {"the byte before the token counts as escape", "\\\"x\"", 1, TokenState::DqString, 0, "\"x\"", TokenState::None,
      0},
+
+    // A script's string may hold a whole server block, whose quotes are its own.
+    {"server block in a script's string", "'<?php echo __('a;b'); ?>' x", 0, TokenState::None, 0,
+     "'<?php echo __('a;b'); ?>'", TokenState::None, 0},
+    {"server block left open in a script's string", "'<? f('a'); x", 0, TokenState::None, 0, "'<? f('", TokenState::None, 0},
+    {"a server block's own string holds no block", "'<? f('a'); ?>'", 0, TokenState::None, 0, "'<? f('", TokenState::None, 0,
+     MarkupState::Server},
 
     // Parenthesis groups, split at the quotes inside them.
     {"group with a nested group and a string: first piece", "f(a(b), \")\") + 1", 1, TokenState::None, 0,
@@ -93,6 +108,69 @@ const std::vector<TokenCase> kCases = {
 
     // A state that describes a finished token reads nothing.
     {"finished-token state reads nothing", "x", 0, TokenState::Word, 0, "", TokenState::Word, 0},
+
+    // Regular expressions in script elements: a "/" where an operand is
+    // expected, through its closing "/" and flags.
+    {"regex at the start of a block", "/a;b/g.test(s)", 0, TokenState::None, 0, "/a;b/g", TokenState::None, 0, MarkupState::Script, 0},
+    {"regex after =", "=/x/", 1, TokenState::None, 0, "/x/", TokenState::None, 0, MarkupState::Script, 1, true},
+    {"a / after an operand divides", "/x/", 0, TokenState::None, 0, "/", TokenState::Other, 0, MarkupState::Script, -1, false},
+    {"a / in a class does not close it", "/[/;]{2}/ x", 0, TokenState::None, 0, "/[/;]{2}/", TokenState::None, 0},
+    {"an escaped / does not close it", "/a\\/;/i;", 0, TokenState::None, 0, "/a\\/;/i", TokenState::None, 0},
+    {"a regex the line ends in is a lone /", "/a;b", 0, TokenState::None, 0, "/", TokenState::Other, 0},
+    {"no regex in a server block", "/a;b/", 0, TokenState::None, 0, "/", TokenState::Other, 0, MarkupState::Server},
+    {"operator run leaves an operand expected", "+= /", 0, TokenState::None, 0, "+= ", TokenState::Other, 0},
+    {"group piece ends after a regex's /", "(a, /)/g) x", 0, TokenState::None, 0, "(a, /", TokenState::ParenRegex, 1,
+     MarkupState::Script, 4},
+    {"regex inside a group", "(a, /)/g) x", 5, TokenState::ParenRegex, 1, ")/g", TokenState::Parens, 1, MarkupState::Script, 5},
+    {"a / after a name in a group divides", "(a / b) / c", 0, TokenState::None, 0, "(a / b)", TokenState::None, 0},
+    {"regex after a keyword in a group", "(typeof /'/)", 0, TokenState::None, 0, "(typeof /", TokenState::ParenRegex, 1},
+
+    // Template literals, in both kinds of block.
+    {"template on one line", "`a; ${b} {`; x", 0, TokenState::None, 0, "`a; ${b} {`", TokenState::None, 0, MarkupState::Script, 0},
+    {"escaped backtick and a } in a string of a substitution", "`\\` ${f(\"}\")} `;", 0, TokenState::None, 0,
+     "`\\` ${f(\"}\")} `", TokenState::None, 0},
+    {"nested template", "`a ${`b ${c}`} d` e", 0, TokenState::None, 0, "`a ${`b ${c}`} d`", TokenState::None, 0},
+    {"template left open", "`a; ${ {", 0, TokenState::None, 0, "`a; ${ {", TokenState::Template, 0},
+    {"carried template closes", "b;` x", 0, TokenState::Template, 0, "b;`", TokenState::None, 0, MarkupState::Script, 0},
+    {"backtick inside a group", "(a, `)`)", 0, TokenState::None, 0, "(a, `", TokenState::ParenTemplate, 1, MarkupState::Script, 4},
+    {"template inside a group closes", ")`)", 0, TokenState::ParenTemplate, 1, ")`", TokenState::Parens, 1},
+    {"operator run stops before a backtick", "=`x`", 0, TokenState::None, 0, "=", TokenState::Other, 0, MarkupState::Server},
+
+    // Heredocs and nowdocs in server blocks.
+    {"heredoc opener", "<<<EOT", 0, TokenState::None, 0, "<<<EOT", TokenState::Heredoc, 0, MarkupState::Server, 0},
+    {"quoted nowdoc opener with blanks", "<<< 'N_1'  ", 0, TokenState::None, 0, "<<< 'N_1'  ", TokenState::Heredoc, 0, MarkupState::Server},
+    {"operator run stops before an opener", "=<<<EOT", 0, TokenState::None, 0, "=", TokenState::Other, 0, MarkupState::Server},
+    {"no opener when code follows", "<<<EOT;", 0, TokenState::None, 0, "<<<", TokenState::Other, 0, MarkupState::Server},
+    {"no opener for a name starting with a digit", "<<<1A", 0, TokenState::None, 0, "<<<", TokenState::Other, 0, MarkupState::Server},
+    {"no heredoc in a script element", "<<<EOT", 0, TokenState::None, 0, "<<<", TokenState::Other, 0, MarkupState::Script},
+    {"body line", "  x; EOT {", 0, TokenState::Heredoc, 0, "  x; EOT {", TokenState::Heredoc, 0, MarkupState::Server, 0},
+    {"a longer name does not close", "EOTX;", 0, TokenState::Heredoc, 0, "EOTX;", TokenState::Heredoc, 0, MarkupState::Server},
+    {"closing line", "  EOT, 2);", 0, TokenState::Heredoc, 0, "  EOT", TokenState::None, 0, MarkupState::Server, 0},
+    {"heredoc in a group", "f(<<<EOT", 1, TokenState::None, 0, "(<<<EOT", TokenState::ParenHeredoc, 1, MarkupState::Server, 2},
+    {"heredoc in a group closes into it", "EOT, 2);", 0, TokenState::ParenHeredoc, 1, "EOT", TokenState::Parens, 1,
+     MarkupState::Server},
+
+    // Comments the layout must leave whole.
+    {"# comment in a server block", "# a; {", 0, TokenState::None, 0, "# a; {", TokenState::None, 0, MarkupState::Server, -1},
+    {"#[ is an attribute", "#[A]", 0, TokenState::None, 0, "#[", TokenState::Other, 0, MarkupState::Server},
+    {"# in a script element is code", "#a", 0, TokenState::None, 0, "#", TokenState::Other, 0, MarkupState::Script},
+    {"operator run stops before #", "+# x", 0, TokenState::None, 0, "+", TokenState::Other, 0, MarkupState::Server},
+    {"; keeps a # comment", "; # a; b", 0, TokenState::None, 0, "; # a; b", TokenState::Semicolon, 0, MarkupState::Server},
+    {"<!-- in a script element", "<!-- a; {", 0, TokenState::None, 0, "<!-- a; {", TokenState::None, 0},
+    {"operator run stops before <!--", "=<!-- a", 0, TokenState::None, 0, "=", TokenState::Other, 0},
+    {"; keeps a <!-- comment", ";<!-- a;", 0, TokenState::None, 0, ";<!-- a;", TokenState::Semicolon, 0},
+    {"--> as the first code of its line", "  --> a; b", 2, TokenState::None, 0, "--> a; b", TokenState::None, 0},
+    {"--> after code is code", "x --> a", 2, TokenState::None, 0, "--> ", TokenState::Other, 0},
+
+    // Comments inside a group: quotes and parentheses in them count for nothing.
+    {"line comment in a group", "(a, // it's (", 0, TokenState::None, 0, "(a, // it's (", TokenState::Parens, 1},
+    {"# comment in a group", "(a, # it's (", 0, TokenState::None, 0, "(a, # it's (", TokenState::Parens, 1, MarkupState::Server},
+    {"block comment in a group", "(a /* ' ) */ b)", 0, TokenState::None, 0, "(a /*", TokenState::ParenBlockComment, 1,
+     MarkupState::Script, 3},
+    {"group's block comment closes into it", " ' ) */ b)", 0, TokenState::ParenBlockComment, 1, " ' ) */",
+     TokenState::Parens, 1, MarkupState::Script, 0},
+    {"group's block comment stays open", " ' ) ", 0, TokenState::ParenBlockComment, 1, " ' ) ",
+     TokenState::ParenBlockComment, 1},
 };
 
 TEST(ScriptScanner, CutsEachTokenKind) {
@@ -100,13 +178,24 @@ TEST(ScriptScanner, CutsEachTokenKind) {
     test::ContextFixture f;
     f.line = c.line;
     f.lineContext.reset(f.line.data(), f.line.data() + f.line.size());
+    f.state.markupState = c.kind;
     f.state.tokenState = c.stateBefore;
     f.state.parenDepth = c.depthBefore;
+    f.state.operandExpected = c.operandExpected;
+    // Carried templates are in their text; carried heredocs end at EOT.
+    if (c.stateBefore == TokenState::Template || c.stateBefore == TokenState::ParenTemplate) {
+      f.state.templateFrames = {0};
+    }
+    f.state.heredocLabel = "EOT";
     const char* p = f.line.data() + c.from;
     const char* next = scanScriptToken(f.context, p);
     EXPECT_EQ(std::string(p, next), c.token) << c.what;
     EXPECT_EQ(f.state.tokenState, c.stateAfter) << c.what;
     EXPECT_EQ(f.state.parenDepth, c.depthAfter) << c.what;
+    if (c.literalAt != kUnchecked) {
+      const long at = f.lineContext.tokenLiteralFrom == nullptr ? -1 : f.lineContext.tokenLiteralFrom - f.line.data();
+      EXPECT_EQ(at, c.literalAt) << c.what;
+    }
     EXPECT_EQ(f.written(), "") << c.what;
   }
 }

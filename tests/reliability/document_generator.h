@@ -54,6 +54,10 @@ inline constexpr std::string_view kPieces[] = {
     "<script>var a = 1;</script>", "var s = \"open\n string\";", "f(a, (b,\n c), \")\");",
     "/* block\n comment */", "if (x) { y(); } else { z(); }", "for (;;) {\n}\n", "x = y / 2; // line\n",
     "; /* after */ }", "'single \\' quote'", "{{{", "}}}", "while (a)\nb();",
+    // Literals that hold what the layout acts on, some over lines.
+    "t = `a; ${f({b: 1})} c\n  d {`;", "r = /a;[/{]b/g.test(s);", "f(/;/, `x;`, 'C:\\\\', \"y;\");",
+    "s = \"open;  \n    \t\n  line\";", "<!-- old; page\n-->", "<?php $h = <<<EOT\n  body; {\n\n  EOT;\n?>",
+    "<?php # note; {\n?>", "<?php echo '?>'; /* ?> */ ?>", "f(a, // it's\n b);",
     // Verbatim elements.
     "<pre>\n   kept  \n\t as is\n</pre>", "<style>\n  p { x: 1; }\n</style>", "<PRE>", "</pre>",
     // Odd text: lone markers, a declaration, entities.

@@ -1,6 +1,7 @@
-// The filter only moves and replaces whitespace: checked on the bundled pages,
-// the whole-document inputs and a few hundred generated broken pages, under a
-// table of unit and list arguments.
+// The filter only moves and replaces whitespace, and never inside a literal of
+// a script or server block: checked on the bundled pages, the whole-document
+// inputs and a few hundred generated broken pages, under a table of unit and
+// list arguments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,10 +59,18 @@ Arguments argumentSet(size_t unitIndex, size_t tripleIndex) {
                    std::string(test::kInvariantLists[tripleIndex / (n * n) % n])};
 }
 
-// Formats `input` and records a failure when more than whitespace changed.
+// Formats `input` and records a failure when more than whitespace changed,
+// or when the bytes of a literal of its scripts or server blocks did.
 // Returns false once enough failures were reported to stop the caller.
 bool check(const std::string& what, const Arguments& args, const std::string& input, int& failures) {
-  const std::string output = formatString(settingsFrom(args), input);
+  LiteralLog literals;
+  const std::string output = formatString(settingsFrom(args), input, &literals);
+  if (!literalsKept(literals, output)) {
+    ADD_FAILURE() << what << " with arguments " << args.units << ' ' << args.indentList << ' ' << args.breakList
+                  << ' ' << args.verbatimList << ": the bytes of a literal changed"
+                  << (input.size() <= 600 ? "\ninput:  " + asLiteral(input) + "\noutput: " + asLiteral(output) : "");
+    return ++failures < kReportedFailures;
+  }
   if (test::keepsAllButWhitespace(input, output)) return true;
   const std::string in = test::withoutWhitespace(input);
   const std::string out = test::withoutWhitespace(output);

@@ -1,0 +1,179 @@
+// Literal readers of the script scanner; see script_literals.h.
+#include "format/script_literals.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace tagloom {
+
+const char* closingQuoteAfter(const char* lineStart, const char* from, const char* end, char quote) {
+  const char* q = from;
+  while (q < end) {
+    const void* hit = std::memchr(q, quote, static_cast<size_t>(end - q));
+    if (hit == nullptr) return nullptr;
+    const char* found = static_cast<const char*>(hit);
+    if (!isEscaped(lineStart, found)) return found + 1;
+    q = found + 1;
+  }
+  return nullptr;
+}
+
+const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char* end) {
+  while (p < end && !frames.empty()) {
+    const int32_t top = frames.back();
+    const char c = *p;
+    if (top == kTemplateText) {
+      if (c == '\\') {
+        p += 2;
+      } else if (c == '`') {
+        frames.pop_back();
+        ++p;
+      } else if (c == '$' && end - p >= 2 && p[1] == '{') {
+        frames.push_back(1);
+        p += 2;
+      } else {
+        ++p;
+      }
+    } else if (top > 0) {
+      switch (c) {
+        case '{':
+          ++frames.back();
+          break;
+        case '}':
+          if (--frames.back() == 0) frames.pop_back();
+          break;
+        case '"':
+          frames.push_back(kCodeDq);
+          break;
+        case '\'':
+          frames.push_back(kCodeSq);
+          break;
+        case '`':
+          frames.push_back(kTemplateText);
+          break;
+        case '/':
+          if (end - p >= 2 && p[1] == '*') {
+            frames.push_back(kCodeComment);
+            ++p;
+          }
+          break;
+        default:
+          break;
+      }
+      ++p;
+    } else if (top == kCodeComment) {
+      if (c == '*' && end - p >= 2 && p[1] == '/') {
+        frames.pop_back();
+        p += 2;
+      } else {
+        ++p;
+      }
+    } else {
+      if (c == '\\') {
+        p += 2;
+      } else {
+        if (c == (top == kCodeDq ? '"' : '\'')) frames.pop_back();
+        ++p;
+      }
+    }
+  }
+  // A backslash at the very end steps past it.
+  return p < end ? p : end;
+}
+
+const char* regexEnd(const char* p, const char* end) {
+  bool inClass = false;
+  while (p < end) {
+    const char c = *p;
+    if (c == '\\') {
+      p += 2;
+      continue;
+    }
+    if (c == '[') {
+      inClass = true;
+    } else if (c == ']') {
+      inClass = false;
+    } else if (c == '/' && !inClass) {
+      ++p;
+      while (p < end && isLetter(*p)) ++p;
+      return p;
+    }
+    ++p;
+  }
+  return nullptr;
+}
+
+namespace {
+
+bool isOperandKeyword(std::string_view word) {
+  static constexpr std::string_view kWords[] = {"return", "typeof", "case",       "do",    "else",
+                                                "in",     "of",     "new",        "delete", "void",
+                                                "throw",  "yield",  "instanceof", "await"};
+  for (std::string_view k : kWords) {
+    if (word == k) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool expectsOperandAfter(const char* from, const char* end, bool otherwise) {
+  const char* e = end;
+  while (e > from && isBlank(e[-1])) --e;
+  if (e == from) return otherwise;
+  const char c = e[-1];
+  if (isWordByte(c)) {
+    const char* b = e - 1;
+    while (b > from && isWordByte(b[-1])) --b;
+    return isOperandKeyword(std::string_view(b, static_cast<size_t>(e - b)));
+  }
+  switch (c) {
+    case '+':
+    case '-':
+      // "++" and "--" end an operand.
+      return !(e - 1 > from && e[-2] == c);
+    case '(':
+    case ',':
+    case '=':
+    case ':':
+    case '[':
+    case '!':
+    case '&':
+    case '|':
+    case '?':
+    case '{':
+    case '}':
+    case ';':
+    case '*':
+    case '%':
+    case '<':
+    case '>':
+    case '~':
+    case '^':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool readHeredocOpener(const char* p, const char* end, std::string& label) {
+  if (!startsWithText(p, end, "<<<")) return false;
+  const char* q = p + 3;
+  while (q < end && isBlank(*q)) ++q;
+  char quote = 0;
+  if (q < end && (*q == '"' || *q == '\'')) quote = *q++;
+  const char* name = q;
+  if (q == end || !(isLetter(*q) || *q == '_')) return false;
+  while (q < end && isWordByte(*q)) ++q;
+  const char* nameEnd = q;
+  if (quote != 0) {
+    if (q == end || *q != quote) return false;
+    ++q;
+  }
+  while (q < end && isBlank(*q)) ++q;
+  if (q != end) return false;
+  label.assign(name, nameEnd);
+  return true;
+}
+
+}  // namespace tagloom
