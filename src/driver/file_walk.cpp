@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 
 #include "driver/glob.h"
 #include "driver/path_info.h"
@@ -71,12 +72,22 @@ class Walker {
   std::vector<std::string> excludes_;
 };
 
+// A file named twice (or named and found in a folder) is worked on once:
+// two workers must not replace the same file at the same time. Drops the
+// items from `from` on whose name is in `seen`, and adds the others' names.
+void dropRepeats(std::vector<FileItem>& items, size_t from, std::unordered_set<std::string>& seen) {
+  auto repeated = [&](const FileItem& item) { return !seen.insert(item.name).second; };
+  items.erase(std::remove_if(items.begin() + static_cast<std::ptrdiff_t>(from), items.end(), repeated), items.end());
+}
+
 }  // namespace
 
 std::vector<FileItem> expandOperands(const std::vector<std::string>& operands, const WalkRules& rules) {
   Walker walker(rules);
   std::vector<FileItem> found;
+  std::unordered_set<std::string> seen;
   for (const std::string& operand : operands) {
+    const size_t before = found.size();
     if (operand == "-") {
       found.push_back(FileItem{operand, true, {}});
       continue;
@@ -91,6 +102,7 @@ std::vector<FileItem> expandOperands(const std::vector<std::string>& operands, c
     } else {
       found.push_back(FileItem{operand, false, "is a folder; folders are walked by -i, --check and --diff"});
     }
+    if (rules.walkFolders) dropRepeats(found, before, seen);
   }
   return found;
 }

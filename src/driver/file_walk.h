@@ -4,7 +4,8 @@
 // named on the command line is always taken. A pattern without "/" is matched
 // against an entry's name, one with "/" against its path below the folder
 // that was named. Each folder's files come in sorted order, so two runs over
-// the same tree list the same files in the same order.
+// the same tree list the same files in the same order. With folders walked
+// (the file modes) a file is taken only once, however often it turns up.
 #pragma once
 
 #include <string>

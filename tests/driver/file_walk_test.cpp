@@ -89,6 +89,15 @@ TEST(FileWalk, NamedFilesAreAlwaysTakenInTheOrderGiven) {
             (Names{"/notes.txt", "-", "/.hidden/x.html", "/link.html", "/sub/deeper/c.php"}));
   EXPECT_TRUE(items[1].standardInput);
   EXPECT_FALSE(items[0].standardInput);
+
+  // Named twice, or named and found in a folder: taken once, where it first
+  // came; the plain output mode takes it as often as it is named, like cat.
+  const std::string a = tree.root() + "/sub/a.html";
+  EXPECT_EQ(names(expandOperands({a, tree.root() + "/sub", a}, WalkRules{}), tree.root()),
+            (Names{"/sub/a.html", "/sub/deeper/c.php", "/sub/vendor/y.html"}));
+  WalkRules output;
+  output.walkFolders = false;
+  EXPECT_EQ(expandOperands({a, a}, output).size(), 2u);
 }
 
 TEST(FileWalk, ProblemsStandWhereTheOperandStood) {
