@@ -154,19 +154,26 @@ TEST(Cli, EveryWayOfNamingThePageGivesTheSameText) {
   for (const std::string args :
        {"4t D D D page.html", "page.html", "-", "4t D D D -", "-- page.html", "-q 4t D D D", "-- 4t D D D",
         "--units 4t", "--units=4t page.html", "--indent-tags D --break-tags=D page.html", "-- -x.html",
-        "4t -- D D D -x.html", "4t D D D --check page.html --diff -- -"}) {
-    // The last one is a check: it prints the diff instead.
+        "4t -- D D D -x.html"}) {
     Outcome r = runIn(folder, args, kPage);
-    if (args.find("--check") != std::string::npos) {
-      EXPECT_EQ(r.status, 1);
-      EXPECT_NE(r.out.find("+++ b/page.html\n"), std::string::npos);
-      EXPECT_NE(r.out.find("+++ b/-\n"), std::string::npos);
-      continue;
-    }
     EXPECT_EQ(r.status, 0) << args;
     EXPECT_EQ(r.err, "") << args;
     EXPECT_EQ(r.out, kPageLaidOut) << args;
   }
+  EXPECT_EQ(folder.read("page.html"), kPage);
+}
+
+TEST(Cli, OptionsAfterTheSettingsAndFilesStillCount) {
+  TempFolder folder;
+  folder.write("page.html", kPage);
+  Outcome r = runIn(folder, "4t D D D --check page.html");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "page.html\n");
+  r = runIn(folder, "4t D D D page.html --diff -q -- -", kPage);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("+++ b/page.html\n"), std::string::npos);
+  EXPECT_NE(r.out.find("+++ b/-\n"), std::string::npos);
   EXPECT_EQ(folder.read("page.html"), kPage);
 }
 
