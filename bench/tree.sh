@@ -66,7 +66,7 @@ cmake -S "$REPO" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DTAGLOOM_BUILD_TESTS=OF
 cmake --build "$BUILD" -j2 --target tagloom >/dev/null
 TAGLOOM="$BUILD/tagloom"
 
-found=$("$TAGLOOM" --check "$TREE" 2>&1 >/dev/null | tail -n 1)
+found=$("$TAGLOOM" --check "$TREE" 2>&1 >/dev/null | tail -n 1 || true)
 BYTES=$(stat -c %s "$STREAM")
 log "tree: $found; $BYTES bytes"
 

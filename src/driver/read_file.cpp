@@ -5,26 +5,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace tagloom {
 
 int readWholeFd(int fd, std::string& content) {
   content.clear();
+  // A regular file is read straight into the string, sized once; anything
+  // else (a pipe, a terminal) grows it block by block.
+  size_t expected = 0;
   struct stat info {};
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    content.reserve(static_cast<size_t>(info.st_size));
+    expected = static_cast<size_t>(info.st_size);
   }
-  char block[1 << 16];
+  size_t used = 0;
   for (;;) {
-    ssize_t n = read(fd, block, sizeof block);
+    if (content.size() - used < 4096) content.resize(std::max(content.size() * 2, expected + 4096));
+    ssize_t n = read(fd, content.data() + used, content.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      const int error = errno;
+      content.clear();
+      return error;
     }
-    if (n == 0) return 0;
-    content.append(block, static_cast<size_t>(n));
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
   }
+  content.resize(used);
+  return 0;
 }
 
 int readWholeFile(const std::string& path, std::string& content) {
