@@ -6,7 +6,7 @@
 # and html-beautify over the same tree (npm, into <cache>/npm).
 #
 # Usage: bench/tree.sh [--pages N] [--runs N] [--other-runs N] [--install-others]
-#                      [--cache DIR]
+#                      [--skip-others] [--cache DIR]
 # Prints a Markdown table; the raw hyperfine output goes to <cache>/results/.
 set -euo pipefail
 export LC_ALL=C
@@ -17,12 +17,14 @@ PAGES=2500
 RUNS=10
 OTHER_RUNS=2
 INSTALL_OTHERS=0
+SKIP_OTHERS=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --pages) PAGES="$2"; shift 2 ;;
     --runs) RUNS="$2"; shift 2 ;;
     --other-runs) OTHER_RUNS="$2"; shift 2 ;;
     --install-others) INSTALL_OTHERS=1; shift ;;
+    --skip-others) SKIP_OTHERS=1; shift ;;
     --cache) CACHE="$2"; shift 2 ;;
     -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
     *) echo "tree.sh: unknown option $1" >&2; exit 2 ;;
@@ -65,11 +67,13 @@ log "building tagloom (release) in $BUILD"
 cmake -S "$REPO" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DTAGLOOM_BUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j2 --target tagloom >/dev/null
 TAGLOOM="$BUILD/tagloom"
+COMMIT=$(git -C "$REPO" rev-parse --short HEAD)
 
 found=$("$TAGLOOM" --check "$TREE" 2>&1 >/dev/null | tail -n 1 || true)
 BYTES=$(stat -c %s "$STREAM")
 log "tree: $found; $BYTES bytes"
 
+LOAD=$(cut -d' ' -f1-3 /proc/loadavg)
 OUT="$CACHE/results/tree-$(date -u +%Y%m%d-%H%M%S)"
 mkdir -p "$OUT"
 WORK="$CACHE/tree-work"
@@ -106,14 +110,18 @@ row "tagloom -i -q tree/ (on a fresh copy)" "$(median inplace "$RUNS" "$COPY" "'
 
 PRETTIER="$NPM_PREFIX/node_modules/.bin/prettier"
 BEAUTIFY="$NPM_PREFIX/node_modules/.bin/html-beautify"
-if [ -x "$PRETTIER" ]; then
+if [ "$SKIP_OTHERS" -eq 1 ]; then
+  ROWS+=("| prettier --check, html-beautify | skipped | | |")
+elif [ -x "$PRETTIER" ]; then
   # prettier has no parser for PHP without a plugin: its pages are left out.
   row "prettier --check tree/ (*.html, *.htm only) $("$PRETTIER" --version)" \
     "$(median prettier "$OTHER_RUNS" "" "cd '$TREE' && '$PRETTIER' --check --log-level silent '**/*.{html,htm}'")"
 else
   ROWS+=("| prettier --check | not installed | | |")
 fi
-if [ -x "$BEAUTIFY" ]; then
+if [ "$SKIP_OTHERS" -eq 1 ]; then
+  :
+elif [ -x "$BEAUTIFY" ]; then
   # html-beautify has no check mode; given many files it replaces them.
   row "html-beautify on every file (in place, on a fresh copy) $("$BEAUTIFY" --version)" \
     "$(median beautify "$OTHER_RUNS" "$COPY" "cd '$WORK' && find . -type f -print0 | xargs -0 '$BEAUTIFY' > /dev/null")"
@@ -125,7 +133,7 @@ rm -rf "$WORK"
 {
   echo "**tagloom on a tree of pages, $(date -u '+%Y-%m-%d %H:%M') UTC**"
   echo
-  echo "Machine: $(nproc) cores, $(uname -r); tagloom commit $(git -C "$REPO" rev-parse --short HEAD), release build."
+  echo "Machine: $(nproc) cores, $(uname -r); tagloom commit $COMMIT, release build; load average before the run: $LOAD."
   echo "Tree: the first $PAGES pages of the corpus, $BYTES bytes; $found."
   echo
   echo "| run | median s | MB/s | × one stream |"
