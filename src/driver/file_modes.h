@@ -1,7 +1,6 @@
-// Running a file mode over many files: the files are laid out in parallel,
-// each from a fresh state, and what each one prints (text, names, diffs,
-// reports and problems) comes out in the order the files were given. A
-// failure on one file does not stop the others.
+// Running a file mode over many files, laid out in parallel each from a fresh
+// state; what each one prints comes out in the order the files were given, and
+// a failure on one file does not stop the others.
 #pragma once
 
 #include <vector>

@@ -1,11 +1,5 @@
-// From operands to the list of files to work on. A folder is walked
-// recursively for the files that match the include patterns, skipping hidden
-// folders, symbolic links and whatever an exclude pattern matches; a file
-// named on the command line is always taken. A pattern without "/" is matched
-// against an entry's name, one with "/" against its path below the folder
-// that was named. Each folder's files come in sorted order, so two runs over
-// the same tree list the same files in the same order. With folders walked
-// (the file modes) a file is taken only once, however often it turns up.
+// From operands to the list of files to work on: folders walked for the
+// pages they hold, in a sorted order that is the same from run to run.
 #pragma once
 
 #include <string>
@@ -29,6 +23,13 @@ struct FileItem {
   std::string problem;         // why it cannot be worked on, for "tagloom: NAME: problem"
 };
 
+// A folder is walked recursively for the files that match the include
+// patterns, skipping hidden folders, symbolic links and whatever an exclude
+// pattern matches; a file named on the command line is always taken. A
+// pattern without "/" is matched against an entry's name, one with "/"
+// against its path below the folder that was named. Each folder's files come
+// sorted by path. With folders walked (the file modes) a file is taken only
+// once, however often it turns up.
 std::vector<FileItem> expandOperands(const std::vector<std::string>& operands, const WalkRules& rules);
 
 }  // namespace tagloom

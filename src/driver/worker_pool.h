@@ -1,8 +1,6 @@
 // Running many independent jobs on a pool of threads while their results are
-// used in order: job i runs on some worker, and deliver(i) runs on the calling
-// thread once jobs 0..i are done and 0..i-1 delivered. Output therefore comes
-// in argument order however the work is spread, and at most `ahead` finished
-// results wait for their turn, which bounds the memory they hold.
+// used in order, so that output comes in argument order however the work is
+// spread.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +17,9 @@ struct PoolSize {
 // thread, never more than there are jobs, at least one.
 unsigned workerCount(unsigned asked, size_t jobs);
 
-// Runs job(0..count-1) and deliver(0..count-1) as described above. When
+// Job i runs on some worker, and deliver(i) runs on the calling thread once
+// jobs 0..i are done and 0..i-1 delivered; at most `ahead` finished results
+// wait for their turn, which bounds the memory they hold. When
 // deliver returns false no further job is started and none delivered; the
 // jobs already running finish first. With one worker everything runs on the
 // calling thread, job and deliver in turn.
