@@ -28,15 +28,17 @@ struct FileOutcome {
 
 struct FileJob {
   FileMode mode = FileMode::Output;
-  FormatPass pass;          // one whole pass of the filter
-  bool color = false;       // Diff: colour codes
-  WriteHook write;          // handed to replaceFile
+  FormatPass pass;            // one whole pass of the filter
+  bool color = false;         // Diff: colour codes
+  WriteHook write;            // handed to replaceFile
   std::string standardInput;  // the text of "-", read beforehand
 };
 
 // What messages call a file: "standard input" for "-".
 std::string labelOf(const FileItem& item);
 
+// Safe to call from several threads at once: each call lays out its file with
+// fresh formatter states of its own.
 FileOutcome processFile(const FileJob& job, const FileItem& item);
 
 }  // namespace tagloom
