@@ -31,9 +31,9 @@ struct Step {
 };
 
 std::vector<Step> editScript(const Lines& before, const Lines& after) {
+  // dtl works in rounds of bounded memory on long inputs by itself; its
+  // "huge" mode would only reserve that memory up front, for every file.
   dtl::Diff<std::string_view, Lines> diff(before, after);
-  // Very long inputs: work in bounded rounds rather than one huge table.
-  diff.onHuge();
   diff.compose();
   const auto sequence = diff.getSes().getSequence();
   std::vector<Step> steps;

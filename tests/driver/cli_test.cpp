@@ -193,10 +193,11 @@ TEST(Cli, ManyFilesComeOutInTheOrderGiven) {
   std::string expected;
   for (int i = 0; i < 60; ++i) {
     std::string name = "p" + std::to_string(i) + ".html";
-    std::string text = "<div>\n<p>" + std::to_string(i) + "</p>\n" + std::string(i * 50, 'x') + "\n</div>\n";
-    folder.write(name, text);
+    const std::string number = std::to_string(i);
+    const std::string filler(i * 50, 'x');  // files of different sizes finish at different times
+    folder.write(name, "<div>\n<p>" + number + "</p>\n" + filler + "\n</div>\n");
     args += " " + name;
-    expected += runIn(folder, "4t D D D", text).out;
+    expected += "<div>\n    <p>" + number + "</p>\n    " + filler + "\n</div>\n";
   }
   Outcome r = runIn(folder, args);
   EXPECT_EQ(r.status, 0);
