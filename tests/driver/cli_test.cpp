@@ -194,7 +194,7 @@ TEST(Cli, ManyFilesComeOutInTheOrderGiven) {
   for (int i = 0; i < 60; ++i) {
     std::string name = "p" + std::to_string(i) + ".html";
     const std::string number = std::to_string(i);
-    const std::string filler(i * 50, 'x');  // files of different sizes finish at different times
+    const std::string filler((i + 1) * 50, 'x');  // files of different sizes finish at different times
     folder.write(name, "<div>\n<p>" + number + "</p>\n" + filler + "\n</div>\n");
     args += " " + name;
     expected += "<div>\n    <p>" + number + "</p>\n    " + filler + "\n</div>\n";
