@@ -9,7 +9,8 @@ std::string_view usageText() {
 
 Re-indents HTML (with embedded scripts and <? ?> server blocks). Without
 FILEs it reads standard input; without -i, --check or --diff it writes each
-FILE's new text to standard output, one after the other. - is standard input.
+FILE's new text to standard output, one after the other. - is standard input
+(once at most, and not for -i).
 
 Settings, by position (all four, before the files) or by name:
   UNITS, --units=UU            two characters, the markup unit then the script
