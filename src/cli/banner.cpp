@@ -1,8 +1,8 @@
 // Banner and pause; see banner.h.
 #include "cli/banner.h"
 
-#include <termios.h>
-#include <unistd.h>
+#include "io/terminal.h"
+
 
 #include <cctype>
 #include <cerrno>
@@ -52,23 +52,11 @@ void writeBanner(Writer& out, bool utf8Rule) {
 }
 
 void pauseForKey(int inFd, Writer& out) {
-  if (isatty(inFd) == 0) return;
+  if (!isTerminal(inFd)) return;
   const std::string_view prompt = "Press any key to continue . . .";
   out.write(prompt.data(), prompt.size());
   out.flush();
-  termios saved{};
-  bool restore = tcgetattr(inFd, &saved) == 0;
-  if (restore) {
-    termios raw = saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(inFd, TCSANOW, &raw);
-  }
-  char key = 0;
-  while (read(inFd, &key, 1) < 0 && errno == EINTR) {
-  }
-  if (restore) tcsetattr(inFd, TCSANOW, &saved);
+  waitForKeyPress(inFd);
   out.put('\n');
 }
 

@@ -1,109 +1,183 @@
 // The command line; see cli.h.
 #include "cli/cli.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
-#include <new>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "cli/arguments.h"
 #include "cli/banner.h"
 #include "cli/file_modes.h"
+#include "cli/file_walk.h"
 #include "format/formatter.h"
+#include "cli/operands.h"
 #include "cli/options.h"
-#include "cli/usage.h"
 #include "io/descriptor.h"
+#include "io/path_info.h"
+#include "io/read_file.h"
+#include "io/terminal.h"
+#include "cli/usage.h"
 
 namespace tagloom {
 
 namespace {
 
+constexpr int kTrouble = 2;
+
 void reportError(const std::string& what, int error) {
   std::string message = "tagloom: " + what;
   if (error != 0) message += std::string(": ") + std::strerror(error);
   message += '\n';
-  FdSink(STDERR_FILENO).write(message.data(), message.size());
-}
-
-int showBanner() {
-  FdSink sink(STDOUT_FILENO);
-  Writer out(sink);
-  bool utf8 = isatty(STDOUT_FILENO) != 0 &&
-              localeNamesUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-  writeBanner(out, utf8);
-  pauseForKey(STDIN_FILENO, out);
-  if (!out.flush()) {
-    reportError("writing standard output", out.error());
-    return 1;
-  }
-  return 0;
+  FdSink(kStandardError).write(message.data(), message.size());
 }
 
 int showText(std::string_view text) {
-  FdSink sink(STDOUT_FILENO);
+  FdSink sink(kStandardOutput);
   Writer out(sink);
   out.write(text.data(), text.size());
   if (!out.flush()) {
     reportError("writing standard output", out.error());
-    return 1;
+    return kTrouble;
   }
   return 0;
 }
 
-int usageError(const CommandLine& line) {
-  reportError(line.problem, 0);
-  if (line.hint) {
-    const std::string_view hint = "Run 'tagloom --help' for usage.\n";
-    FdSink(STDERR_FILENO).write(hint.data(), hint.size());
+int usageError(const std::string& problem, bool hint) {
+  reportError(problem, 0);
+  if (hint) {
+    const std::string_view line = "Run 'tagloom --help' for usage.\n";
+    FdSink(kStandardError).write(line.data(), line.size());
   }
-  return 2;
+  return kTrouble;
 }
 
-int filterFiles(FileMode mode, const CommandLine& line) {
-  FdSink outSink(STDOUT_FILENO);
-  FdSink errSink(STDERR_FILENO);
-  Writer out(outSink);
-  Writer err(errSink);
-  return runFileMode(mode, filterPass(line.arguments), line.files, out, err);
-}
-
-int filterStandardInput(const Arguments& arguments) {
-  FdSink sink(STDOUT_FILENO);
+// Writes the banner on `fd`; on standard output the pause for a key follows.
+// Returns 0 or the errno of a failed write.
+int writeBannerTo(int fd) {
+  FdSink sink(fd);
   Writer out(sink);
-  StreamResult result = formatStream(settingsFrom(arguments), STDIN_FILENO, out);
+  bool utf8 = isTerminal(fd) &&
+              localeNamesUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  writeBanner(out, utf8);
+  if (fd == kStandardOutput) pauseForKey(kStandardInput, out);
+  return out.flush() ? 0 : out.error();
+}
+
+// Fewer than four settings and no files. At a terminal someone is reading the
+// banner, which waits for a key as it always has; anywhere else (a pipe, an
+// editor's filter) the banner must not stand in for the text, so it goes to
+// standard error and the run fails.
+int tooFewArguments(const CommandLine& line) {
+  const std::string problem = "four arguments are needed, such as 4t D D D";
+  if (line.mode != Mode::Output) return usageError(problem, true);
+  if (isTerminal(kStandardInput)) {
+    if (int error = writeBannerTo(kStandardOutput); error != 0) {
+      reportError("writing standard output", error);
+      return kTrouble;
+    }
+    return 0;
+  }
+  if (!line.quiet) writeBannerTo(kStandardError);
+  return usageError(problem, false);
+}
+
+// One pass from `fd` to standard output, streamed: memory stays near the
+// longest line however long the input.
+int streamFilter(const Arguments& settings, int fd, const std::string& readLabel) {
+  FdSink sink(kStandardOutput);
+  Writer out(sink);
+  StreamResult result = formatStream(settingsFrom(settings), fd, out);
   if (result.writeError != 0) {
     reportError("writing standard output", result.writeError);
-    return 1;
+    return kTrouble;
   }
   if (result.readError != 0) {
-    reportError("reading standard input", result.readError);
-    return 1;
+    reportError(readLabel, result.readError);
+    return kTrouble;
   }
   return 0;
+}
+
+int streamFile(const Arguments& settings, const std::string& path) {
+  int fd = -1;
+  if (int error = openForReading(path, fd); error != 0) {
+    reportError(path, error);
+    return kTrouble;
+  }
+  int status = streamFilter(settings, fd, path);
+  closeFile(fd);
+  return status;
+}
+
+FileMode fileModeOf(Mode mode) {
+  switch (mode) {
+    case Mode::InPlace:
+      return FileMode::InPlace;
+    case Mode::Check:
+      return FileMode::Check;
+    case Mode::Diff:
+      return FileMode::Diff;
+    case Mode::Output:
+      break;
+  }
+  return FileMode::Output;
+}
+
+int runOnFiles(const CommandLine& line, const Operands& operands) {
+  WalkRules rules;
+  rules.walkFolders = line.mode != Mode::Output;
+  rules.includes = line.includes;
+  rules.excludes = line.excludes;
+  std::vector<FileItem> items = expandOperands(operands.files, rules);
+
+  if (line.mode == Mode::Output && items.size() == 1 && items[0].problem.empty()) {
+    const FileItem& item = items[0];
+    return item.standardInput ? streamFilter(operands.settings, kStandardInput, "reading standard input")
+                              : streamFile(operands.settings, item.name);
+  }
+
+  FileJob job;
+  job.mode = fileModeOf(line.mode);
+  job.pass = filterPass(operands.settings);
+  job.color = line.color == ColorChoice::Always || (line.color == ColorChoice::Auto && isTerminal(kStandardOutput));
+  for (FileItem& item : items) {
+    if (!item.standardInput) continue;
+    if (int error = readWholeFd(kStandardInput, job.standardInput); error != 0) {
+      item.problem = std::string("reading failed: ") + std::strerror(error);
+    }
+  }
+  FdSink outSink(kStandardOutput);
+  FdSink errSink(kStandardError);
+  Writer out(outSink);
+  Writer err(errSink);
+  return runFileMode(job, items, out, err, line.quiet);
 }
 
 int dispatch(const std::vector<std::string>& args) {
   CommandLine line = parseCommandLine(args);
   switch (line.action) {
-    case Action::Banner:
-      return showBanner();
     case Action::Help:
       return showText(usageText());
     case Action::Version:
       return showText(versionText() + "\n");
     case Action::UsageError:
-      return usageError(line);
-    case Action::InPlace:
-      return filterFiles(FileMode::InPlace, line);
-    case Action::Check:
-      return filterFiles(FileMode::Check, line);
-    case Action::Filter:
+      return usageError(line.problem, line.hint);
+    case Action::Run:
       break;
   }
-  return filterStandardInput(line.arguments);
+  Operands operands = readOperands(line, pathExists);
+  switch (operands.kind) {
+    case OperandKind::UsageError:
+      return usageError(operands.problem, true);
+    case OperandKind::FewerThanFour:
+      return tooFewArguments(line);
+    case OperandKind::Ready:
+      break;
+  }
+  if (operands.files.empty()) return streamFilter(operands.settings, kStandardInput, "reading standard input");
+  return runOnFiles(line, operands);
 }
 
 }  // namespace
@@ -115,7 +189,7 @@ int runCommandLine(const std::vector<std::string>& args) {
     // A line longer than the memory the system grants cannot be laid out
     // whole: say so instead of dying with an uncaught exception.
     reportError("formatting", ENOMEM);
-    return 1;
+    return kTrouble;
   }
 }
 

@@ -1,84 +1,73 @@
-// In-place and check modes; see file_modes.h.
+// File modes over many files; see file_modes.h.
 #include "cli/file_modes.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
-
-#include "cli/blank_check.h"
-#include "io/read_file.h"
+#include <string>
 
 namespace tagloom {
 
 namespace {
 
-void report(Writer& err, const std::string& file, const std::string& reason) {
-  std::string line = "tagloom: " + file + ": " + reason + "\n";
-  err.write(line.data(), line.size());
-  err.flush();
-}
+void print(Writer& w, const std::string& text) { w.write(text.data(), text.size()); }
 
-// Handles one file; returns whether it counts against the exit status.
-bool handleFile(FileMode mode, const FormatPass& pass, const std::string& file, Writer& out,
-                Writer& err, const WriteHook& write) {
-  if (mode == FileMode::InPlace) {
-    // Only regular files can be replaced; checking first also keeps a FIFO
-    // from blocking the run.
-    struct stat info {};
-    if (stat(file.c_str(), &info) != 0) {
-      report(err, file, std::strerror(errno));
-      return true;
-    }
-    if (!S_ISREG(info.st_mode)) {
-      report(err, file, "not a regular file");
-      return true;
-    }
-  }
-
-  std::string input;
-  if (int error = readWholeFile(file, input); error != 0) {
-    report(err, file, std::strerror(error));
-    return true;
-  }
-  SettleResult settled = settleLayout(input, pass);
-  if (!settled.settled) {
-    report(err, file, "layout does not settle");
-    return true;
-  }
-  if (settled.text == input) return false;
-  if (!sameApartFromBlanks(input, settled.text)) {
-    report(err, file, "formatting would change more than blanks and line breaks; left as it is");
-    return true;
-  }
-  if (mode == FileMode::Check) {
-    out.write(file.data(), file.size());
-    out.put('\n');
-    return true;
-  }
-  ReplaceResult replaced = replaceFile(file, settled.text, write);
-  if (!replaced.ok) {
-    report(err, file, replaced.reason);
-    return true;
-  }
-  return false;
+std::string closingCount(FileMode mode, size_t changed, size_t unchanged, size_t failed) {
+  std::string line = std::to_string(changed) + (changed == 1 ? " file " : " files ") +
+                     (mode == FileMode::InPlace ? "reformatted, " : "would be reformatted, ") +
+                     std::to_string(unchanged) + " unchanged";
+  if (failed > 0) line += ", " + std::to_string(failed) + " failed";
+  return line + "\n";
 }
 
 }  // namespace
 
-int runFileMode(FileMode mode, const FormatPass& pass, const std::vector<std::string>& files,
-                Writer& out, Writer& err, const WriteHook& write) {
-  bool failed = false;
-  for (const std::string& file : files) {
-    if (handleFile(mode, pass, file, out, err, write)) failed = true;
-  }
-  if (!out.flush()) {
-    std::string line = std::string("tagloom: writing standard output: ") + std::strerror(out.error()) + "\n";
-    err.write(line.data(), line.size());
-    failed = true;
+int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& out, Writer& err, bool quiet,
+                PoolSize pool) {
+  std::vector<FileOutcome> outcomes(items.size());
+  size_t changed = 0;
+  size_t unchanged = 0;
+  size_t failed = 0;
+  bool stopped = false;
+
+  auto work = [&](size_t i) { outcomes[i] = processFile(job, items[i]); };
+  auto deliver = [&](size_t i) {
+    FileOutcome outcome = std::move(outcomes[i]);
+    if (job.mode != FileMode::Check || !quiet) print(out, outcome.output);
+    switch (outcome.state) {
+      case FileState::Failed:
+        ++failed;
+        // What went to standard output so far comes first, as at a terminal
+        // the two streams share one screen.
+        out.flush();
+        print(err, "tagloom: " + labelOf(items[i]) + ": " + outcome.problem + "\n");
+        err.flush();
+        break;
+      case FileState::Changed:
+        ++changed;
+        if (job.mode == FileMode::InPlace && !quiet) {
+          print(err, "reformatted " + items[i].name + "\n");
+          err.flush();
+        }
+        break;
+      case FileState::Unchanged:
+        ++unchanged;
+        break;
+    }
+    // Output that can no longer be written is not worth producing.
+    stopped = out.failed() && job.mode != FileMode::InPlace;
+    return !stopped;
+  };
+  runInOrder(items.size(), pool, work, deliver);
+
+  bool outputFailed = !out.flush();
+  if (outputFailed) {
+    print(err, std::string("tagloom: writing standard output: ") + std::strerror(out.error()) + "\n");
+  } else if (job.mode != FileMode::Output && !quiet) {
+    print(err, closingCount(job.mode, changed, unchanged, failed));
   }
   err.flush();
-  return failed ? 1 : 0;
+  if (failed > 0 || outputFailed) return 2;
+  if ((job.mode == FileMode::Check || job.mode == FileMode::Diff) && changed > 0) return 1;
+  return 0;
 }
 
 }  // namespace tagloom

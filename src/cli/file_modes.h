@@ -1,25 +1,24 @@
-// Formatting named files: --in-place replaces each with its settled layout,
-// --check only lists the files that would change. Each file is formatted from
-// a fresh state, and a failure on one file does not stop the others.
+// Running a file mode over many files, laid out in parallel each from a fresh
+// state; what each one prints comes out in the order the files were given, and
+// a failure on one file does not stop the others.
 #pragma once
 
-#include <string>
 #include <vector>
 
-#include "io/atomic_replace.h"
-#include "cli/settle.h"
+#include "cli/file_job.h"
+#include "cli/file_walk.h"
+#include "cli/worker_pool.h"
 #include "io/writer.h"
 
 namespace tagloom {
 
-enum class FileMode { InPlace, Check };
-
-// Runs `mode` over `files`, each settled with `pass` (in the program, a fresh
-// run of the filter with the command line's arguments). Check mode lists the names of files that would
-// change on `out`, one a line; problems go to `err` as "tagloom: FILE:
-// reason". Returns 0 when every file was handled and (in check mode) none
-// would change, 1 otherwise. `write` is handed to replaceFile.
-int runFileMode(FileMode mode, const FormatPass& pass, const std::vector<std::string>& files,
-                Writer& out, Writer& err, const WriteHook& write = {});
+// Runs `job` over `items`, printing on `out` and `err` (both flushed at the
+// end). Reports: in place, "reformatted NAME" for each file changed; check,
+// the names of the files that would change on `out`; all but output, a
+// closing count. `quiet` leaves out every report, but not problems, diffs or
+// formatted text. Returns the exit status: 2 when anything failed (a file,
+// or writing `out`), else 1 when Check or Diff found a file to change, else 0.
+int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& out, Writer& err, bool quiet,
+                PoolSize pool = {});
 
 }  // namespace tagloom

@@ -2,68 +2,139 @@
 #include "cli/options.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace tagloom {
 
 namespace {
 
-bool isOption(const std::string& arg) { return arg.rfind("--", 0) == 0 || arg == "-h" || arg == "-i"; }
-
-CommandLine usageError(std::string problem, bool hint) {
+CommandLine usageError(std::string problem) {
   CommandLine line;
   line.action = Action::UsageError;
   line.problem = std::move(problem);
-  line.hint = hint;
+  line.hint = true;
   return line;
+}
+
+// Where a setting given by name is kept.
+std::optional<std::string>* namedSetting(CommandLine& line, std::string_view name) {
+  if (name == "--units") return &line.named.units;
+  if (name == "--indent-tags") return &line.named.indentTags;
+  if (name == "--break-tags") return &line.named.breakTags;
+  if (name == "--verbatim-tags") return &line.named.verbatimTags;
+  return nullptr;
+}
+
+bool takesValue(std::string_view name) {
+  return name == "--units" || name == "--indent-tags" || name == "--break-tags" || name == "--verbatim-tags" ||
+         name == "--include" || name == "--exclude" || name == "--color";
+}
+
+// The long name of a flag, or empty for an unknown one.
+std::string_view flagName(std::string_view arg) {
+  if (arg == "-i" || arg == "--in-place") return "--in-place";
+  if (arg == "-q" || arg == "--quiet") return "--quiet";
+  if (arg == "-h" || arg == "--help") return "--help";
+  if (arg == "--check" || arg == "--diff" || arg == "--version") return arg;
+  return {};
+}
+
+// Sets the file mode; -i excludes --check and --diff, which may go together
+// (--diff then says what would change, with the same exit status).
+std::string chooseMode(CommandLine& line, Mode wanted, const std::string& spelling) {
+  if (line.modeOption.empty() || line.mode == wanted) {
+    if (line.modeOption.empty()) line.modeOption = spelling;
+    line.mode = wanted;
+    return {};
+  }
+  if (line.mode != Mode::InPlace && wanted != Mode::InPlace) {
+    line.mode = Mode::Diff;
+    if (wanted == Mode::Diff) line.modeOption = spelling;
+    return {};
+  }
+  return line.modeOption + " and " + spelling + " cannot be used together";
 }
 
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
-  std::string fileOption;  // the spelling of --in-place or --check that was given
-  size_t i = 0;
-  for (; i < args.size() && isOption(args[i]); ++i) {
+  bool optionsEnded = false;
+  bool colorGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
+    // "-" is standard input, and a units setting never begins with "-".
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      line.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    line.anyOption = true;
+
+    const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    if (takesValue(name)) {
+      std::string value;
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (name == "--color") {
+        return usageError("--color needs a value: --color=auto, --color=always or --color=never");
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return usageError(name + " needs a value");
+      }
+      if (std::optional<std::string>* setting = namedSetting(line, name)) {
+        if (setting->has_value()) return usageError(name + " is given more than once");
+        *setting = value;
+      } else if (name == "--include") {
+        line.includes.push_back(value);
+      } else if (name == "--exclude") {
+        line.excludes.push_back(value);
+      } else {
+        colorGiven = true;
+        if (value == "auto") {
+          line.color = ColorChoice::Auto;
+        } else if (value == "always") {
+          line.color = ColorChoice::Always;
+        } else if (value == "never") {
+          line.color = ColorChoice::Never;
+        } else {
+          return usageError("--color takes auto, always or never, not " + value);
+        }
+      }
+      continue;
+    }
+
+    const std::string_view flag = flagName(name);
+    if (flag.empty()) return usageError("unknown option " + arg);
+    if (equals != std::string::npos) return usageError(name + " takes no value");
+    std::string problem;
+    if (flag == "--help") {
       line.action = Action::Help;
       return line;
-    }
-    if (arg == "--version") {
+    } else if (flag == "--version") {
       line.action = Action::Version;
       return line;
-    }
-    Action wanted;
-    if (arg == "--in-place" || arg == "-i") {
-      wanted = Action::InPlace;
-    } else if (arg == "--check") {
-      wanted = Action::Check;
+    } else if (flag == "--quiet") {
+      line.quiet = true;
+    } else if (flag == "--in-place") {
+      problem = chooseMode(line, Mode::InPlace, arg);
+    } else if (flag == "--check") {
+      problem = chooseMode(line, Mode::Check, arg);
     } else {
-      return usageError("unknown option " + arg, true);
+      problem = chooseMode(line, Mode::Diff, arg);
     }
-    if (!fileOption.empty() && line.action != wanted) {
-      return usageError(fileOption + " and " + arg + " cannot be used together", true);
-    }
-    line.action = wanted;
-    fileOption = arg;
+    if (!problem.empty()) return usageError(problem);
   }
 
-  const size_t positional = args.size() - i;
-  if (fileOption.empty()) {
-    if (positional < 4) {
-      line.action = Action::Banner;
-      return line;
-    }
-    line.action = Action::Filter;
-  } else if (positional <= 4) {
-    return usageError(fileOption + " needs the four arguments and then at least one file", true);
-  }
-
-  line.arguments = Arguments{args[i], args[i + 1], args[i + 2], args[i + 3]};
-  if (line.arguments.units.size() < 2) {
-    return usageError("the units argument needs two characters, such as 4t", false);
-  }
-  if (line.action != Action::Filter) line.files.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 4, args.end());
+  const bool walks = line.mode != Mode::Output;
+  if (!walks && !line.includes.empty()) return usageError("--include applies only to -i, --check and --diff");
+  if (!walks && !line.excludes.empty()) return usageError("--exclude applies only to -i, --check and --diff");
+  if (colorGiven && line.mode != Mode::Diff) return usageError("--color applies only to --diff");
   return line;
 }
 

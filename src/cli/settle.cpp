@@ -9,16 +9,21 @@ namespace tagloom {
 
 SettleResult settleLayout(std::string_view input, const FormatPass& pass, int maxPasses) {
   SettleResult result;
-  result.text.assign(input);
+  // The text the next pass reads: the input itself at first, so that it is
+  // not copied, then the last pass's output.
+  std::string_view current = input;
   while (result.passes < maxPasses) {
-    std::string next = pass(result.text);
+    std::string next = pass(current);
     ++result.passes;
-    if (next == result.text) {
+    const bool same = next == current;
+    result.text = std::move(next);
+    current = result.text;
+    if (same) {
       result.settled = true;
       break;
     }
-    result.text = std::move(next);
   }
+  if (result.passes == 0) result.text.assign(input);
   return result;
 }
 

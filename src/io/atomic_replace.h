@@ -21,7 +21,8 @@ struct ReplaceResult {
 };
 
 // Replaces the content of the regular file at `path` (a symbolic link is
-// followed, so the link stays and its target gets the new content). An empty
+// followed, so the link stays and its target gets the new content). A file
+// without any write permission bit is refused. An empty
 // `write` writes straight to the descriptor.
 ReplaceResult replaceFile(const std::string& path, std::string_view content, const WriteHook& write = {});
 

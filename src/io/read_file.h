@@ -1,5 +1,5 @@
-// Reading a whole named file into memory, for the modes that format files
-// rather than standard input.
+// Reading whole inputs into memory, and opening a named file to stream it,
+// for the modes that work on files rather than on standard input alone.
 #pragma once
 
 #include <string>
@@ -9,5 +9,13 @@ namespace tagloom {
 // Replaces `content` with every byte of the file at `path`. Returns 0, or the
 // errno of the failed open or read (a folder gives EISDIR).
 int readWholeFile(const std::string& path, std::string& content);
+
+// Replaces `content` with every byte read from `fd` up to its end. Returns 0
+// or the errno of the failed read.
+int readWholeFd(int fd, std::string& content);
+
+// Opens `path` for reading into `fd`; returns 0 or the errno of the failure.
+int openForReading(const std::string& path, int& fd);
+void closeFile(int fd);
 
 }  // namespace tagloom

@@ -1,12 +1,16 @@
-// The real program: banner, usage errors, a run from standard input, failures
-// to write, help and version, and the file modes on temporary folders.
+// The real program: the command line (settings by position or by name,
+// files, standard input, options anywhere), the banner, usage errors, the
+// file modes on temporary folders, the exit statuses, help and version.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,12 @@
 namespace {
 
 using tagloom::test::TempFolder;
+using Names = std::vector<std::string>;
+
+const std::string kHelpHint = "Run 'tagloom --help' for usage.\n";
+const std::string kTooFew = "tagloom: four arguments are needed, such as 4t D D D\n";
+const std::string kPage = "<div>\n<p>one</p>\n<ul>\n<li>a</li>\n</ul>\n</div>\n";
+const std::string kPageLaidOut = "<div>\n    <p>one</p>\n    <ul>\n        <li>a</li>\n    </ul>\n</div>\n";
 
 struct Outcome {
   int status = -1;
@@ -23,90 +33,7 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the program through the shell with `args`; `stdinRedirect` and
-// `stdoutRedirect` are shell redirections or empty.
-Outcome run(const std::string& args, const std::string& input, const std::string& stdinRedirect = "",
-        const std::string& stdoutRedirect = "") {
-  char dir[] = "/tmp/tagloom-cli-XXXXXX";
-  EXPECT_NE(mkdtemp(dir), nullptr);
-  std::string base = dir;
-  std::ofstream(base + "/in", std::ios::binary) << input;
-  std::string command = std::string("'") + TAGLOOM_BINARY + "' " + args + " " +
-                        (stdinRedirect.empty() ? "< " + base + "/in" : stdinRedirect) + " " +
-                        (stdoutRedirect.empty() ? "> " + base + "/out" : stdoutRedirect) + " 2> " + base +
-                        "/err";
-  Outcome r;
-  int raw = std::system(command.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = tagloom::test::readFile(base + "/out");
-  r.err = tagloom::test::readFile(base + "/err");
-  std::system(("rm -rf '" + base + "'").c_str());
-  return r;
-}
-
-TEST(Cli, BannerWithFewerThanFourArguments) {
-  for (const std::string args : {"", "4t D D"}) {
-    Outcome r = run(args, "", "<&-");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    std::string rule;
-    for (int i = 0; i < 26; ++i) rule += "\xA6\xAC";
-    ASSERT_GE(r.out.size(), rule.size() * 2);
-    EXPECT_EQ(r.out.substr(0, rule.size() + 1), rule + "\n");
-    EXPECT_NE(r.out.find("\n Tagloom 2.0.2 for EditPlus2\n  "), std::string::npos);
-    EXPECT_NE(r.out.find("\n  Homepage : "), std::string::npos);
-    EXPECT_EQ(r.out.substr(r.out.size() - rule.size() - 1), rule + "\n");
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5);
-  }
-}
-
-TEST(Cli, BannerDoesNotReadStandardInput) {
-  Outcome r = run("", "this input is never read\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.find("never"), std::string::npos);
-}
-
-TEST(Cli, ShortUnitsArgumentIsAUsageError) {
-  Outcome r = run("4 D D D", "x\n");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "tagloom: the units argument needs two characters, such as 4t\n");
-}
-
-TEST(Cli, FiltersStandardInput) {
-  Outcome r = run("4t D D D extra arguments", "  a  \r\n\n b\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  // The first line ends in CR LF, so every line does.
-  EXPECT_EQ(r.out, "  a\r\n\r\n  b\r\n");
-}
-
-TEST(Cli, EmptyInputWritesNothing) {
-  Outcome r = run("4t D D D", "");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "");
-}
-
-TEST(Cli, WriteErrorIsReported) {
-  Outcome r = run("4t D D D", "<div>\nx\n</div>\n", "", "> /dev/full");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tagloom: writing standard output: No space left on device\n");
-}
-
-TEST(Cli, ReadErrorIsReported) {
-  // A directory opens but cannot be read.
-  Outcome r = run("4t D D D", "", "< /");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tagloom: reading standard input: Is a directory\n");
-}
-
-// Runs the program inside `folder` with `args`, standard input from the file
-// `input` there (or nothing); what it writes is kept outside the folder, so the folder shows only what the
-// program left there.
-Outcome runIn(const TempFolder& folder, const std::string& args, const std::string& input = "/dev/null") {
-  TempFolder outputs;
-  std::string command = "cd '" + folder.path() + "' && '" + TAGLOOM_BINARY + "' " + args + " < " + input + " > " +
-                        outputs.file("out") + " 2> " + outputs.file("err");
+Outcome runCommand(const std::string& command, const TempFolder& outputs) {
   Outcome r;
   int raw = std::system(command.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -115,117 +42,417 @@ Outcome runIn(const TempFolder& folder, const std::string& args, const std::stri
   return r;
 }
 
-using Names = std::vector<std::string>;
-
-TEST(Cli, HelpAndVersion) {
-  for (const std::string args : {"--help", "-h", "-h 4t D D D file"}) {
-    Outcome r = run(args, "");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out.rfind("Usage: tagloom ", 0), 0u) << args;
-    for (const char* part : {"VERBATIM-TAGS", "--in-place", "--check", "Examples:", "Exit status:"}) {
-      EXPECT_NE(r.out.find(part), std::string::npos) << part;
-    }
-  }
-  Outcome r = run("--version", "");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "tagloom 2.0.2\n");
+// Runs the program inside `folder` with `args` and `input` on standard
+// input (from a file, so not a terminal), or with the shell redirections
+// given; what it writes is kept outside the folder, so the folder shows only
+// what the program left there.
+Outcome runIn(const TempFolder& folder, const std::string& args, const std::string& input = "",
+              const std::string& stdinRedirect = "", const std::string& stdoutRedirect = "") {
+  TempFolder outputs;
+  outputs.write("in", input);
+  std::string command = "cd '" + folder.path() + "' && '" + TAGLOOM_BINARY + "' " + args + " " +
+                        (stdinRedirect.empty() ? "< " + outputs.file("in") : stdinRedirect) + " " +
+                        (stdoutRedirect.empty() ? "> " + outputs.file("out") : stdoutRedirect) + " 2> " +
+                        outputs.file("err");
+  return runCommand(command, outputs);
 }
 
-TEST(Cli, OptionUsageErrorsPointAtHelp) {
-  const std::string hint = "Run 'tagloom --help' for usage.\n";
+Outcome run(const std::string& args, const std::string& input, const std::string& stdinRedirect = "",
+            const std::string& stdoutRedirect = "") {
+  TempFolder folder;
+  return runIn(folder, args, input, stdinRedirect, stdoutRedirect);
+}
+
+std::string banner() {
+  std::string rule;
+  for (int i = 0; i < 26; ++i) rule += "\xA6\xAC";
+  return rule + "\n Tagloom 2.0.2 for EditPlus2\n"
+                "  Usage: tagloom UNITS INDENT-TAGS BREAK-TAGS VERBATIM-TAGS < in.html > out.html  (try: tagloom 4t D D D)\n"
+                "  Homepage : https://example.org/tagloom\n" +
+         rule + "\n";
+}
+
+// --- The plain filter and the banner ---------------------------------------
+
+// A page edited on Windows keeps its CR LF line ends, and a byte-order mark
+// stays first and apart: in-place rewrites only what the layout changes.
+TEST(Cli, InPlaceKeepsLineEndsAndTheByteOrderMark) {
+  struct Case {
+    std::string input;
+    std::string expected;
+  };
+  const std::string bom = "\xef\xbb\xbf";
+  for (const Case& c : {Case{"<div>\r\n<p>x</p>\r\n</div>\r\n", "<div>\r\n    <p>x</p>\r\n</div>\r\n"},
+                        Case{bom + "  <div>\nx\n", bom + "  <div>\n      x\n"},
+                        Case{bom + "<?php\nif ($a) { b(); }\n?>\n", bom + "<?php\nif ($a) {\n\tb();\n}\n?>\n"}}) {
+    TempFolder folder;
+    folder.write("page.html", c.input);
+    Outcome r = runIn(folder, "-i 4t D D D page.html");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(folder.read("page.html"), c.expected);
+    r = runIn(folder, "--check 4t D D D page.html");
+    EXPECT_EQ(r.status, 0) << r.out;
+  }
+}
+
+TEST(Cli, FiltersStandardInput) {
+  Outcome r = run("4t D D D", "  a  \n\n b\r\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "  a\n\n  b\n");
+  r = run("4t D D D", kPage);
+  EXPECT_EQ(r.out, kPageLaidOut);
+}
+
+TEST(Cli, EmptyInputWritesNothing) {
+  Outcome r = run("4t D D D", "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Cli, FewerThanFourArgumentsWithoutATerminalFailAndWriteNoText) {
+  struct Case {
+    std::string args;
+    std::string stdinRedirect;
+    bool banner;
+  };
+  const Case cases[] = {
+      {"", "", true},  {"4t D D", "", true}, {"4t", "<&-", true},
+      {"x", "", true}, {"-q", "", false},    {"-q 4t D D", "", false},
+  };
+  for (const Case& c : cases) {
+    Outcome r = run(c.args, kPage, c.stdinRedirect);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.out, "") << c.args;
+    EXPECT_EQ(r.err, (c.banner ? banner() : "") + kTooFew) << c.args;
+  }
+}
+
+TEST(Cli, AtATerminalTheBannerWaitsForAKeyAsBefore) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::string slave = ptsname(master);
+  TempFolder outputs;
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    int in = open(slave.c_str(), O_RDWR);
+    int out = open(outputs.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(127);
+    execl(TAGLOOM_BINARY, TAGLOOM_BINARY, "4t", "D", "D", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The key press; the terminal holds it until the program reads it.
+  ASSERT_EQ(write(master, "k", 1), 1);
+  int raw = 0;
+  ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+  close(master);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(outputs.read("out"), banner() + "Press any key to continue . . .\n");
+}
+
+TEST(Cli, UnknownOptionsAreUsageErrorsWhereverTheyStand) {
+  for (const std::string args : {"-V 4t D D D", "-v 4t D D D", "-r 4t D D D", "-w 4t D D D", "4t D D D -x",
+                                 "4t -V D D D page.html", "--bogus 4t D D D"}) {
+    Outcome r = run(args, kPage);
+    std::string option = args.substr(args.find('-'));
+    option = option.substr(0, option.find(' '));
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_EQ(r.err, "tagloom: unknown option " + option + "\n" + kHelpHint) << args;
+  }
+}
+
+// --- Files and standard input ------------------------------------------------
+
+TEST(Cli, EveryWayOfNamingThePageGivesTheSameText) {
+  TempFolder folder;
+  folder.write("page.html", kPage);
+  folder.write("-x.html", kPage);
+  for (const std::string args :
+       {"4t D D D page.html", "page.html", "-", "4t D D D -", "-- page.html", "-q 4t D D D", "-- 4t D D D",
+        "--units 4t", "--units=4t page.html", "--indent-tags D --break-tags=D page.html", "-- -x.html",
+        "4t -- D D D -x.html"}) {
+    Outcome r = runIn(folder, args, kPage);
+    EXPECT_EQ(r.status, 0) << args;
+    EXPECT_EQ(r.err, "") << args;
+    EXPECT_EQ(r.out, kPageLaidOut) << args;
+  }
+  EXPECT_EQ(folder.read("page.html"), kPage);
+}
+
+TEST(Cli, OptionsAfterTheSettingsAndFilesStillCount) {
+  TempFolder folder;
+  folder.write("page.html", kPage);
+  Outcome r = runIn(folder, "4t D D D --check page.html");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "page.html\n");
+  r = runIn(folder, "4t D D D page.html --diff -q -- -", kPage);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("+++ b/page.html\n"), std::string::npos);
+  EXPECT_NE(r.out.find("+++ b/-\n"), std::string::npos);
+  EXPECT_EQ(folder.read("page.html"), kPage);
+}
+
+TEST(Cli, SettingsByNameOrPositionMeanTheSame) {
+  TempFolder folder;
+  folder.write("page.html", "<div>\n<span>\n<p>x</p>\n</span>\n</div>\n");
+  Outcome byPosition = runIn(folder, "2t D,span D D page.html");
+  Outcome byName = runIn(folder, "--units 2t --indent-tags D,span page.html");
+  EXPECT_EQ(byPosition.status, 0);
+  EXPECT_EQ(byPosition.out, "<div>\n  <span>\n    <p>x</p>\n  </span>\n</div>\n");
+  EXPECT_EQ(byName.out, byPosition.out);
+}
+
+TEST(Cli, ManyFilesComeOutInTheOrderGiven) {
+  TempFolder folder;
+  std::string args;
+  std::string expected;
+  for (int i = 0; i < 60; ++i) {
+    std::string name = "p" + std::to_string(i) + ".html";
+    const std::string number = std::to_string(i);
+    const std::string filler((i + 1) * 50, 'x');  // files of different sizes finish at different times
+    folder.write(name, "<div>\n<p>" + number + "</p>\n" + filler + "\n</div>\n");
+    args += " " + name;
+    expected += "<div>\n    <p>" + number + "</p>\n    " + filler + "\n</div>\n";
+  }
+  Outcome r = runIn(folder, args);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, expected);
+}
+
+TEST(Cli, WhatCouldBeGuessedWrongIsAUsageError) {
+  TempFolder folder;
+  folder.write("page.html", kPage);
+  folder.write("4t", kPage);
   struct Case {
     std::string args;
     std::string problem;
   };
   const Case cases[] = {
-      {"--bogus 4t D D D", "unknown option --bogus"},
-      {"--bogus", "unknown option --bogus"},
-      {"--in-place 4t D D D", "--in-place needs the four arguments and then at least one file"},
-      {"-i page.html", "-i needs the four arguments and then at least one file"},
-      {"--check 4t D D", "--check needs the four arguments and then at least one file"},
+      {"2t D D page.html", "page.html stands where the VERBATIM-TAGS setting belongs: four settings come before the files, such as 4t D D D"},
+      {"4t D D D", "4t could be the units setting or the file of that name: write ./4t for the file, or --units 4t for the setting"},
+      {"--check", "--check needs at least one file or folder"},
+      {"-i -", "-i cannot replace standard input; without it the text goes to standard output"},
+      {"--check -i page.html", "--check and -i cannot be used together"},
   };
   for (const Case& c : cases) {
-    Outcome r = run(c.args, "<p>\n");
+    Outcome r = runIn(folder, c.args, kPage);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tagloom: " + c.problem + "\n" + hint);
+    EXPECT_EQ(r.err, "tagloom: " + c.problem + "\n" + kHelpHint);
   }
+  EXPECT_EQ(runIn(folder, "./4t").out, kPageLaidOut);
 }
 
-TEST(Cli, OptionsAfterTheFourArgumentsAreIgnoredByTheFilter) {
+TEST(Cli, AFileThatCannotBeReadIsTroubleAndTheOthersAreStillDone) {
   TempFolder folder;
-  folder.write("a.html", "a  \n");
-  Outcome r = runIn(folder, "4t D D D --check a.html", "a.html");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "a\n");
-  EXPECT_EQ(folder.read("a.html"), "a  \n");
-  r = runIn(folder, "4t D D D -i a.html", "a.html");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "a\n");
-  EXPECT_EQ(folder.read("a.html"), "a  \n");
+  folder.write("a.html", "a \n");
+  folder.write("c.html", "c \n");
+  std::filesystem::create_directory(folder.file("dir"));
+  Outcome r = runIn(folder, "a.html missing.html dir c.html");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "a\nc\n");
+  EXPECT_EQ(r.err,
+            "tagloom: missing.html: No such file or directory\n"
+            "tagloom: dir: is a folder; folders are walked by -i, --check and --diff\n");
+  r = runIn(folder, "missing.html");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "tagloom: missing.html: No such file or directory\n");
 }
 
-TEST(Cli, InPlaceFormatsEveryFileAndKeepsPermissions) {
+// --- File modes ----------------------------------------------------------------
+
+TEST(Cli, InPlaceFormatsEveryFileSaysWhichAndKeepsPermissions) {
   TempFolder folder;
-  folder.write("a.html", "\tfirst  \n   second\r\n\n\n");
+  folder.write("a.html", "\tfirst  \n   second\n\n\n");
   folder.write("b.php", "text\t\n  more\n");
   folder.write("settled.html", "one\ntwo\n");
   chmod(folder.file("b.php").c_str(), 0751);
   tagloom::test::ageFile(folder.file("settled.html"));
   auto before = tagloom::test::stampOf(folder.file("settled.html"));
 
-  Outcome r = runIn(folder, "--in-place 4t D D D a.html b.php settled.html");
+  Outcome r = runIn(folder, "-i a.html b.php settled.html");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "reformatted a.html\nreformatted b.php\n2 files reformatted, 1 unchanged\n");
   EXPECT_EQ(folder.read("a.html"), "    first\n    second\n\n\n");
   EXPECT_EQ(folder.read("b.php"), "text\nmore\n");
   EXPECT_EQ(tagloom::test::stampOf(folder.file("b.php")).mode, 0751);
-  EXPECT_EQ(folder.read("settled.html"), "one\ntwo\n");
   EXPECT_EQ(tagloom::test::stampOf(folder.file("settled.html")), before);
   EXPECT_EQ(folder.names(), (Names{"a.html", "b.php", "settled.html"}));
 
   // What in-place wrote passes the check.
-  r = runIn(folder, "--check 4t D D D a.html b.php settled.html");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "");
-}
-
-TEST(Cli, CheckListsWhatWouldChangeAndChangesNothing) {
-  TempFolder folder;
-  folder.write("a.html", "x \n");
-  folder.write("b.html", "y\n");
-  folder.write("c.html", "z\r\n");
-  Outcome r = runIn(folder, "--check 4t D D D a.html b.html c.html");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "a.html\n");
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(folder.read("a.html"), "x \n");
-  EXPECT_EQ(folder.read("c.html"), "z\r\n");
-  EXPECT_EQ(folder.names(), (Names{"a.html", "b.html", "c.html"}));
-
-  r = runIn(folder, "--check 4t D D D b.html");
+  r = runIn(folder, "--check --quiet 4t D D D a.html b.php settled.html");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
 }
 
-TEST(Cli, AMissingFileIsReportedAndTheOthersAreStillDone) {
+TEST(Cli, InPlaceRefusesAReadOnlyFile) {
   TempFolder folder;
-  folder.write("a.html", "a \n");
-  folder.write("c.html", "c \n");
-  Outcome r = runIn(folder, "-i 4t D D D a.html missing.html c.html");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tagloom: missing.html: No such file or directory\n");
-  EXPECT_EQ(folder.read("a.html"), "a\n");
-  EXPECT_EQ(folder.read("c.html"), "c\n");
-  EXPECT_EQ(folder.names(), (Names{"a.html", "c.html"}));
+  folder.write("locked.html", kPage);
+  folder.write("open.html", kPage);
+  chmod(folder.file("locked.html").c_str(), 0444);
+  Outcome r = runIn(folder, "-i locked.html open.html");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "tagloom: locked.html: no write permission; left as it is\n"
+            "reformatted open.html\n1 file reformatted, 0 unchanged, 1 failed\n");
+  EXPECT_EQ(folder.read("locked.html"), kPage);
+  EXPECT_EQ(folder.read("open.html"), kPageLaidOut);
+}
 
-  r = runIn(folder, "--check 4t D D D a.html missing.html");
+TEST(Cli, ExitStatusOfCheckAndDiffTellsAChangeFromTrouble) {
+  TempFolder folder;
+  folder.write("messy.html", kPage);
+  folder.write("clean.html", kPageLaidOut);
+  struct Case {
+    std::string files;
+    int status;
+  };
+  const Case cases[] = {
+      {"clean.html", 0},
+      {"messy.html clean.html", 1},
+      {"missing.html", 2},
+      {"clean.html missing.html", 2},
+      {"messy.html missing.html", 2},
+  };
+  for (const std::string mode : {"--check", "--diff"}) {
+    for (const Case& c : cases) {
+      Outcome r = runIn(folder, mode + " -q " + c.files);
+      EXPECT_EQ(r.status, c.status) << mode << " " << c.files;
+      EXPECT_EQ(r.err.empty(), c.status != 2) << r.err;
+    }
+  }
+  Outcome r = runIn(folder, "--check messy.html clean.html");
+  EXPECT_EQ(r.out, "messy.html\n");
+  EXPECT_EQ(r.err, "1 file would be reformatted, 1 unchanged\n");
+  EXPECT_EQ(folder.read("messy.html"), kPage);
+}
+
+TEST(Cli, DiffShowsWhatInPlaceWouldDo) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.file("site/sub"));
+  folder.write("site/a.html", kPage);
+  folder.write("site/sub/b.php", "<?php\nif ($x) { echo 1; }\n?>\n<div>\n<p>x</p>\n</div>");
+  folder.write("site/clean.html", kPageLaidOut);
+  Outcome r = runIn(folder, "--diff site");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "tagloom: missing.html: No such file or directory\n");
+  EXPECT_EQ(r.err, "2 files would be reformatted, 1 unchanged\n");
+  EXPECT_EQ(r.out.rfind("--- a/site/a.html\n+++ b/site/a.html\n@@ -1,6 +1,6 @@\n <div>\n-<p>one</p>\n", 0), 0u)
+      << r.out;
+  EXPECT_NE(r.out.find("\\ No newline at end of file\n"), std::string::npos);
+  EXPECT_EQ(r.out.find("\033["), std::string::npos);  // not a terminal: no colour
+  // The diff, applied, gives what --in-place writes.
+  TempFolder copy;
+  std::filesystem::copy(folder.file("site"), copy.file("site"), std::filesystem::copy_options::recursive);
+  copy.write("p.diff", r.out);
+  ASSERT_EQ(std::system(("cd '" + copy.path() + "' && patch -s -p1 < p.diff").c_str()), 0);
+  EXPECT_EQ(runIn(folder, "-i -q site").status, 0);
+  for (const char* name : {"site/a.html", "site/sub/b.php", "site/clean.html"}) {
+    EXPECT_EQ(copy.read(name), folder.read(name)) << name;
+  }
+  EXPECT_EQ(runIn(folder, "--diff site").out, "");
+
+  folder.write("site/a.html", kPage);
+  r = runIn(folder, "--diff --color=always site/a.html");
+  EXPECT_EQ(r.out.rfind("\033[1m--- a/site/a.html\033[m\n", 0), 0u);
+  EXPECT_NE(r.out.find("\n <div>\n\033[31m-<p>one</p>\033[m\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\n\033[32m+    <p>one</p>\033[m\n"), std::string::npos);
+}
+
+TEST(Cli, FoldersAreWalkedForPages) {
+  TempFolder folder;
+  for (const char* dir : {"templates/partials", "templates/.cache", "templates/vendor"}) {
+    std::filesystem::create_directories(folder.file(dir));
+  }
+  for (const char* name : {"templates/index.html", "templates/partials/nav.php", "templates/.cache/old.html",
+                           "templates/vendor/lib.html", "templates/notes.txt", "templates/z.tpl"}) {
+    folder.write(name, kPage);
+  }
+  Outcome r = runIn(folder, "--check templates/");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "templates/index.html\ntemplates/partials/nav.php\ntemplates/vendor/lib.html\ntemplates/z.tpl\n");
+  EXPECT_EQ(r.err, "4 files would be reformatted, 0 unchanged\n");
+
+  r = runIn(folder, "-i --exclude vendor --include '*.html' --include '*.php' templates templates/notes.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "reformatted templates/index.html\nreformatted templates/partials/nav.php\n"
+            "reformatted templates/notes.txt\n3 files reformatted, 0 unchanged\n");
+  EXPECT_EQ(folder.read("templates/vendor/lib.html"), kPage);
+  EXPECT_EQ(folder.read("templates/.cache/old.html"), kPage);
+  EXPECT_EQ(folder.read("templates/z.tpl"), kPage);
+  EXPECT_EQ(folder.read("templates/notes.txt"), kPageLaidOut);
+}
+
+// --- Failures of the standard streams, help and version -----------------------
+
+TEST(Cli, StandardStreamFailuresAreTrouble) {
+  TempFolder folder;
+  folder.write("page.html", kPage);
+  struct Case {
+    std::string args;
+    std::string stdinRedirect;
+    std::string stdoutRedirect;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"4t D D D", "", "> /dev/full", "tagloom: writing standard output: No space left on device\n"},
+      {"page.html", "", "> /dev/full", "tagloom: writing standard output: No space left on device\n"},
+      {"page.html page.html", "", "> /dev/full", "tagloom: writing standard output: No space left on device\n"},
+      {"--diff -q page.html", "", "> /dev/full", "tagloom: writing standard output: No space left on device\n"},
+      // A folder opens but cannot be read.
+      {"4t D D D", "< /", "", "tagloom: reading standard input: Is a directory\n"},
+      {"--check -q -", "< /", "", "tagloom: standard input: reading failed: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = runIn(folder, c.args, kPage, c.stdinRedirect, c.stdoutRedirect);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err, c.err) << c.args;
+  }
+}
+
+TEST(Cli, HelpAndVersion) {
+  for (const std::string args : {"--help", "-h", "-h 4t D D D file", "4t D D D --help"}) {
+    Outcome r = run(args, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("Usage: tagloom ", 0), 0u) << args;
+  }
+  Outcome r = run("--version", "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "tagloom 2.0.2\n");
+}
+
+// Every option and exit status is in --help and in the manual page.
+TEST(Cli, HelpAndManualPageDescribeEveryOption) {
+  std::string help = run("--help", "").out;
+  std::string manual = tagloom::test::readFile(TAGLOOM_MANUAL);
+  ASSERT_FALSE(manual.empty());
+  std::string plainManual;  // "\-" as "-"
+  for (size_t i = 0; i < manual.size(); ++i) {
+    if (manual[i] == '\\' && i + 1 < manual.size() && manual[i + 1] == '-') continue;
+    plainManual += manual[i];
+  }
+  for (const char* option : {"--in-place", "--check", "--diff", "--color=", "--units", "--indent-tags", "--break-tags",
+                             "--verbatim-tags", "--include", "--exclude", "--quiet", "--help", "--version", "UNITS",
+                             "INDENT-TAGS", "BREAK-TAGS", "VERBATIM-TAGS"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_NE(plainManual.find(option), std::string::npos) << option;
+  }
+  for (const char* option : {"-i", "-q", "-h"}) {
+    EXPECT_NE(help.find(std::string("  ") + option + ", --"), std::string::npos) << option;
+    EXPECT_NE(plainManual.find(std::string(".BR ") + option + " \", \" --"), std::string::npos) << option;
+  }
+  for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  "}) EXPECT_NE(help.find(status), std::string::npos);
+  for (const char* status : {".B 0\n", ".B 1\n", ".B 2\n"}) EXPECT_NE(manual.find(status), std::string::npos);
 }
 
 // The sanitizers reserve far more address space than the limit below allows.
@@ -237,7 +464,7 @@ TEST(Cli, ALineLargerThanMemoryIsReported) {
                         TAGLOOM_BINARY + "' 4t D D D > out 2> err)";
   int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
   EXPECT_EQ(folder.read("err"), "tagloom: formatting: Cannot allocate memory\n");
 }
 #endif

@@ -1,6 +1,8 @@
-// In-place and check modes over several files, run in memory with passes and
-// write failures chosen by the test.
+// The file modes over several files, run in memory with passes and write
+// failures chosen by the test: what is printed where, and the exit status.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <string>
@@ -34,28 +36,53 @@ struct Outcome {
   std::string err;
 };
 
-Outcome run(FileMode mode, const FormatPass& pass, const Names& files, const WriteHook& write = {}) {
+std::vector<FileItem> itemsOf(const Names& files) {
+  std::vector<FileItem> items;
+  for (const std::string& file : files) items.push_back(FileItem{file, false, {}});
+  return items;
+}
+
+Outcome run(FileMode mode, const FormatPass& pass, const std::vector<FileItem>& items, bool quiet = false,
+            const WriteHook& write = {}) {
+  FileJob job;
+  job.mode = mode;
+  job.pass = pass;
+  job.write = write;
+  job.standardInput = "from standard input  \n";
   Outcome r;
   StringSink outSink(r.out);
   StringSink errSink(r.err);
   Writer out(outSink);
   Writer err(errSink);
-  r.status = runFileMode(mode, pass, files, out, err, write);
+  r.status = runFileMode(job, items, out, err, quiet, PoolSize{2, 0});
   return r;
 }
 
-TEST(FileModes, InPlaceReplacesChangedFilesOnly) {
+Outcome run(FileMode mode, const FormatPass& pass, const Names& files, bool quiet = false,
+            const WriteHook& write = {}) {
+  return run(mode, pass, itemsOf(files), quiet, write);
+}
+
+TEST(FileModes, InPlaceReplacesChangedFilesOnlyAndSaysWhich) {
   TempFolder folder;
   std::string a = folder.write("a.html", "a  \nb\n");
   std::string b = folder.write("b.html", "settled\n");
+  std::string c = folder.write("c.html", "c \n");
   test::ageFile(b);
   test::FileStamp before = test::stampOf(b);
-  Outcome r = run(FileMode::InPlace, dropTrailingBlanks, {a, b});
+  Outcome r = run(FileMode::InPlace, dropTrailingBlanks, {a, b, c});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "reformatted " + a + "\nreformatted " + c + "\n2 files reformatted, 1 unchanged\n");
   EXPECT_EQ(folder.read("a.html"), "a\nb\n");
+  EXPECT_EQ(folder.read("c.html"), "c\n");
   EXPECT_EQ(test::stampOf(b), before);
+
+  folder.write("a.html", "a  \n");
+  r = run(FileMode::InPlace, dropTrailingBlanks, {a, b}, true);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(folder.read("a.html"), "a\n");
 }
 
 TEST(FileModes, AWriteFailureLeavesThatFileAndGoesOnWithTheRest) {
@@ -71,8 +98,8 @@ TEST(FileModes, AWriteFailureLeavesThatFileAndGoesOnWithTheRest) {
     }
     return FdSink(fd).write(data, size);
   };
-  Outcome r = run(FileMode::InPlace, dropTrailingBlanks, {a, b, c}, failSecond);
-  EXPECT_EQ(r.status, 1);
+  Outcome r = run(FileMode::InPlace, dropTrailingBlanks, {a, b, c}, true, failSecond);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "tagloom: " + b + ": writing the new file: Input/output error\n");
   EXPECT_EQ(folder.read("a.html"), "first\n");
   EXPECT_EQ(folder.read("b.html"), "second  \n");
@@ -84,16 +111,35 @@ TEST(FileModes, CheckListsFilesThatWouldChangeAndWritesNothing) {
   TempFolder folder;
   std::string a = folder.write("a.html", "a  \n");
   std::string b = folder.write("b.html", "b\n");
-  std::string missing = folder.file("missing.html");
-  Outcome r = run(FileMode::Check, dropTrailingBlanks, {a, b, missing});
+  Outcome r = run(FileMode::Check, dropTrailingBlanks, {a, b});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, a + "\n");
-  EXPECT_EQ(r.err, "tagloom: " + missing + ": No such file or directory\n");
+  EXPECT_EQ(r.err, "1 file would be reformatted, 1 unchanged\n");
   EXPECT_EQ(folder.read("a.html"), "a  \n");
+
+  r = run(FileMode::Check, dropTrailingBlanks, {a}, true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
 
   r = run(FileMode::Check, dropTrailingBlanks, {b, b});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "0 files would be reformatted, 2 unchanged\n");
+}
+
+TEST(FileModes, TroubleOutweighsAFileToChange) {
+  TempFolder folder;
+  std::string a = folder.write("a.html", "a  \n");
+  std::vector<FileItem> items = itemsOf({a, folder.file("missing.html")});
+  items.push_back(FileItem{"gone", false, "No such file or directory"});
+  for (FileMode mode : {FileMode::Check, FileMode::Diff}) {
+    Outcome r = run(mode, dropTrailingBlanks, items);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tagloom: " + folder.file("missing.html") + ": No such file or directory\n" +
+                         "tagloom: gone: No such file or directory\n" +
+                         "1 file would be reformatted, 0 unchanged, 2 failed\n");
+  }
 }
 
 TEST(FileModes, UnsettledOrNonBlankChangesLeaveTheFile) {
@@ -107,14 +153,14 @@ TEST(FileModes, UnsettledOrNonBlankChangesLeaveTheFile) {
     result[0] = 'z';
     return result;
   };
-  for (FileMode mode : {FileMode::InPlace, FileMode::Check}) {
-    Outcome r = run(mode, grow, {a});
-    EXPECT_EQ(r.status, 1);
+  for (FileMode mode : {FileMode::InPlace, FileMode::Check, FileMode::Diff}) {
+    Outcome r = run(mode, grow, {a}, true);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "tagloom: " + a + ": layout does not settle\n");
 
-    r = run(mode, rename, {a});
-    EXPECT_EQ(r.status, 1);
+    r = run(mode, rename, {a}, true);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "tagloom: " + a + ": formatting would change more than blanks and line breaks; left as it is\n");
   }
@@ -122,11 +168,58 @@ TEST(FileModes, UnsettledOrNonBlankChangesLeaveTheFile) {
   EXPECT_EQ(test::stampOf(a), before);
 }
 
-TEST(FileModes, InPlaceRefusesWhatIsNotARegularFile) {
+TEST(FileModes, InPlaceRefusesWhatIsNotARegularFileOrMayNotBeWritten) {
   TempFolder folder;
-  Outcome r = run(FileMode::InPlace, dropTrailingBlanks, {folder.path()});
+  std::string locked = folder.write("locked.html", "x  \n");
+  chmod(locked.c_str(), 0444);
+  Outcome r = run(FileMode::InPlace, dropTrailingBlanks, {folder.path(), locked}, true);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "tagloom: " + folder.path() + ": not a regular file\n" + "tagloom: " + locked +
+                       ": no write permission; left as it is\n");
+  EXPECT_EQ(folder.read("locked.html"), "x  \n");
+}
+
+TEST(FileModes, OutputAndDiffPrintInTheOrderGiven) {
+  TempFolder folder;
+  Names files;
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    std::string text = "file " + std::to_string(i) + "  \n";
+    files.push_back(folder.write("f" + std::to_string(i) + ".html", text));
+    expected += dropTrailingBlanks(text);
+  }
+  std::vector<FileItem> items = itemsOf(files);
+  items.insert(items.begin() + 20, FileItem{"-", true, {}});
+  expected.insert(expected.find("file 20"), "from standard input\n");
+  Outcome r = run(FileMode::Output, dropTrailingBlanks, items);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, expected);
+
+  r = run(FileMode::Diff, dropTrailingBlanks, {files[1], files[0]}, true);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tagloom: " + folder.path() + ": not a regular file\n");
+  EXPECT_EQ(r.out, "--- a/" + files[1] + "\n+++ b/" + files[1] + "\n@@ -1 +1 @@\n-file 1  \n+file 1\n" +
+                       "--- a/" + files[0] + "\n+++ b/" + files[0] + "\n@@ -1 +1 @@\n-file 0  \n+file 0\n");
+}
+
+TEST(FileModes, StandardOutputThatFailsIsTrouble) {
+  TempFolder folder;
+  std::string a = folder.write("a.html", "a  \n");
+  FileJob job;
+  job.mode = FileMode::Diff;
+  job.pass = dropTrailingBlanks;
+  std::string err;
+  struct FullSink : OutputSink {
+    bool write(const char*, size_t) override {
+      errno = ENOSPC;
+      return false;
+    }
+  } full;
+  StringSink errSink(err);
+  Writer out(full);
+  Writer errWriter(errSink);
+  EXPECT_EQ(runFileMode(job, itemsOf({a, a}), out, errWriter, false), 2);
+  EXPECT_EQ(err, "tagloom: writing standard output: No space left on device\n");
 }
 
 }  // namespace

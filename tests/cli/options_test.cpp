@@ -1,4 +1,4 @@
-// Reading options and positional arguments from the command line.
+// Reading options and operands from the command line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,69 +11,85 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-TEST(Options, WithoutOptionsTheFourArgumentsAreTheFilter) {
-  CommandLine line = parseCommandLine({"4t", "D", "D,span", ",pre", "--check", "extra"});
-  EXPECT_EQ(line.action, Action::Filter);
-  EXPECT_EQ(line.arguments.units, "4t");
-  EXPECT_EQ(line.arguments.breakList, "D,span");
-  EXPECT_EQ(line.arguments.verbatimList, ",pre");
-  EXPECT_TRUE(line.files.empty());  // arguments after the fourth are ignored
-
-  // A units argument beginning with a single "-" other than -h and -i is
-  // still a units argument.
-  EXPECT_EQ(parseCommandLine({"-x", "D", "D", "D"}).action, Action::Filter);
+TEST(Options, OptionsMayStandAnywhereBeforeTheEndMarker) {
+  CommandLine line = parseCommandLine({"4t", "--check", "D", "-q", "D", "D", "a.html", "--", "--diff", "-"});
+  EXPECT_EQ(line.action, Action::Run);
+  EXPECT_EQ(line.mode, Mode::Check);
+  EXPECT_TRUE(line.quiet);
+  EXPECT_EQ(line.operands, (Args{"4t", "D", "D", "D", "a.html", "--diff", "-"}));
 }
 
-TEST(Options, FewerThanFourArgumentsShowTheBanner) {
-  for (const Args& args : {Args{}, Args{"4t"}, Args{"4t", "D", "D"}, Args{"-x"}}) {
-    EXPECT_EQ(parseCommandLine(args).action, Action::Banner);
+TEST(Options, SettingsAndPatternsByName) {
+  CommandLine line = parseCommandLine({"--units", "2n", "--indent-tags=D,span", "--break-tags", ",li",
+                                       "--verbatim-tags=", "-i", "--include", "*.twig", "--include=*.html",
+                                       "--exclude", "vendor", "x"});
+  EXPECT_EQ(line.mode, Mode::InPlace);
+  EXPECT_EQ(line.named.units, "2n");
+  EXPECT_EQ(line.named.indentTags, "D,span");
+  EXPECT_EQ(line.named.breakTags, ",li");
+  EXPECT_EQ(line.named.verbatimTags, "");
+  EXPECT_EQ(line.includes, (Args{"*.twig", "*.html"}));
+  EXPECT_EQ(line.excludes, Args{"vendor"});
+  EXPECT_EQ(line.operands, Args{"x"});
+}
+
+TEST(Options, ModesAndColour) {
+  struct Case {
+    Args args;
+    Mode mode;
+    ColorChoice color;
+  };
+  const Case cases[] = {
+      {{}, Mode::Output, ColorChoice::Auto},
+      {{"-i"}, Mode::InPlace, ColorChoice::Auto},
+      {{"--in-place", "-i"}, Mode::InPlace, ColorChoice::Auto},
+      {{"--check"}, Mode::Check, ColorChoice::Auto},
+      {{"--diff", "--color=always"}, Mode::Diff, ColorChoice::Always},
+      {{"--check", "--diff", "--color=never"}, Mode::Diff, ColorChoice::Never},
+      {{"--diff", "--check", "--color=auto"}, Mode::Diff, ColorChoice::Auto},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = parseCommandLine(c.args);
+    EXPECT_EQ(line.action, Action::Run) << line.problem;
+    EXPECT_EQ(line.mode, c.mode);
+    EXPECT_EQ(line.color, c.color);
   }
 }
 
 TEST(Options, HelpAndVersionActWhereTheyStand) {
   EXPECT_EQ(parseCommandLine({"--help"}).action, Action::Help);
-  EXPECT_EQ(parseCommandLine({"-h", "4t"}).action, Action::Help);
-  EXPECT_EQ(parseCommandLine({"--version"}).action, Action::Version);
-  EXPECT_EQ(parseCommandLine({"-i", "--help"}).action, Action::Help);
-  EXPECT_EQ(parseCommandLine({"--bogus", "--help"}).action, Action::UsageError);
-}
-
-TEST(Options, FileModesTakeTheFilesAfterTheFourArguments) {
-  CommandLine line = parseCommandLine({"--in-place", "2n", "D", "D", "D", "a.html", "b.php"});
-  EXPECT_EQ(line.action, Action::InPlace);
-  EXPECT_EQ(line.arguments.units, "2n");
-  EXPECT_EQ(line.files, (Args{"a.html", "b.php"}));
-
-  line = parseCommandLine({"-i", "-i", "4t", "D", "D", "D", "-h"});
-  EXPECT_EQ(line.action, Action::InPlace);
-  EXPECT_EQ(line.files, Args{"-h"});  // after the four arguments, a file name
-
-  line = parseCommandLine({"--check", "4t", "D", "D", "D", "x"});
-  EXPECT_EQ(line.action, Action::Check);
-  EXPECT_EQ(line.files, Args{"x"});
+  EXPECT_EQ(parseCommandLine({"4t", "-h"}).action, Action::Help);
+  EXPECT_EQ(parseCommandLine({"--version", "--bogus"}).action, Action::Version);
+  EXPECT_EQ(parseCommandLine({"-i", "--check", "--help"}).action, Action::UsageError);
+  EXPECT_EQ(parseCommandLine({"--", "--help"}).action, Action::Run);
 }
 
 TEST(Options, UsageErrors) {
   struct Case {
     Args args;
     std::string problem;
-    bool hint;
   };
   const Case cases[] = {
-      {{"--bogus", "4t", "D", "D", "D"}, "unknown option --bogus", true},
-      {{"--", "4t", "D", "D", "D"}, "unknown option --", true},
-      {{"--in-place", "4t", "D", "D", "D"}, "--in-place needs the four arguments and then at least one file", true},
-      {{"-i", "a.html"}, "-i needs the four arguments and then at least one file", true},
-      {{"--check"}, "--check needs the four arguments and then at least one file", true},
-      {{"--check", "-i", "4t", "D", "D", "D", "x"}, "--check and -i cannot be used together", true},
-      {{"4", "D", "D", "D"}, "the units argument needs two characters, such as 4t", false},
-      {{"--check", "", "D", "D", "D", "x"}, "the units argument needs two characters, such as 4t", false},
+      {{"-V", "4t", "D", "D", "D"}, "unknown option -V"},
+      {{"4t", "D", "D", "D", "-w"}, "unknown option -w"},
+      {{"-iq"}, "unknown option -iq"},
+      {{"--bogus=1"}, "unknown option --bogus=1"},
+      {{"--check=yes"}, "--check takes no value"},
+      {{"--check", "-i"}, "--check and -i cannot be used together"},
+      {{"-i", "--diff"}, "-i and --diff cannot be used together"},
+      {{"--units"}, "--units needs a value"},
+      {{"--units", "4t", "--units=2t"}, "--units is given more than once"},
+      {{"--diff", "--color"}, "--color needs a value: --color=auto, --color=always or --color=never"},
+      {{"--diff", "--color=red"}, "--color takes auto, always or never, not red"},
+      {{"--check", "--color=always"}, "--color applies only to --diff"},
+      {{"--include=*.html", "x"}, "--include applies only to -i, --check and --diff"},
+      {{"--exclude", "x", "y"}, "--exclude applies only to -i, --check and --diff"},
   };
   for (const Case& c : cases) {
     CommandLine line = parseCommandLine(c.args);
     EXPECT_EQ(line.action, Action::UsageError) << c.problem;
     EXPECT_EQ(line.problem, c.problem);
-    EXPECT_EQ(line.hint, c.hint) << c.problem;
+    EXPECT_TRUE(line.hint);
   }
 }
 

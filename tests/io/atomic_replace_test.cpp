@@ -71,5 +71,28 @@ TEST(AtomicReplace, MissingFilesAndFoldersAreRefused) {
   EXPECT_TRUE(folder.names().empty());
 }
 
+TEST(AtomicReplace, AFileWithoutAnyWritePermissionBitIsLeftAlone) {
+  struct Case {
+    mode_t mode;
+    bool replaced;
+  };
+  for (const Case& c : {Case{0444, false}, Case{0555, false}, Case{0400, false}, Case{0644, true},
+                        Case{0464, true}, Case{0446, true}}) {
+    TempFolder folder;
+    std::string path = folder.write("page.html", "old\n");
+    chmod(path.c_str(), c.mode);
+    test::ageFile(path);
+    test::FileStamp before = test::stampOf(path);
+    ReplaceResult r = replaceFile(path, "new\n");
+    EXPECT_EQ(r.ok, c.replaced) << std::oct << c.mode;
+    EXPECT_EQ(folder.read("page.html"), c.replaced ? "new\n" : "old\n");
+    if (!c.replaced) {
+      EXPECT_EQ(r.reason, "no write permission; left as it is");
+      EXPECT_EQ(test::stampOf(path), before);
+    }
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"page.html"});
+  }
+}
+
 }  // namespace
 }  // namespace tagloom

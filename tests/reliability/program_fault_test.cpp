@@ -76,7 +76,7 @@ TEST(ProgramFaults, OutputThatFillsUpPartWay) {
   lseek(fd, 0, SEEK_SET);
   Outcome cut = run(fd, 10000);
   close(fd);
-  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.status, 2);
   EXPECT_EQ(cut.err, "tagloom: writing standard output: File too large\n");
   // The first 10000 bytes went out, and they are the right ones.
   EXPECT_EQ(cut.out, whole.out.substr(0, 10000));
@@ -97,7 +97,7 @@ TEST(ProgramFaults, InputThatFailsPartWay) {
   int fd = fileHolding(input);
   Outcome whole = run(fd, 0);
   close(fd);
-  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(cut.status, 2);
   EXPECT_EQ(cut.err, "tagloom: reading standard input: Connection reset by peer\n");
   EXPECT_EQ(cut.out, whole.out);
 }

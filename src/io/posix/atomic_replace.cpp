@@ -46,6 +46,13 @@ ReplaceResult replaceFile(const std::string& path, std::string_view content, con
     result.reason = "not a regular file";
     return result;
   }
+  // The rename below would replace a file whatever its permissions: a file
+  // that nobody may write was made so on purpose, and is left alone.
+  if ((original.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    ReplaceResult result;
+    result.reason = "no write permission; left as it is";
+    return result;
+  }
 
   // realpath gives an absolute path, so there is always a "/" to cut at.
   const std::string folder = target.substr(0, target.rfind('/') + 1);

@@ -1,0 +1,44 @@
+// The work on one file, done on a worker thread: read it, lay it out, and
+// decide what the file mode does with it. Nothing is printed here; the
+// outcome says what to print, so that output can be printed in order.
+#pragma once
+
+#include <string>
+
+#include "io/atomic_replace.h"
+#include "cli/file_walk.h"
+#include "cli/settle.h"
+
+namespace tagloom {
+
+enum class FileMode {
+  Output,   // one pass, the text to standard output
+  InPlace,  // the settled layout replaces the file
+  Check,    // the names of the files that would change
+  Diff,     // what InPlace would change, as a unified diff
+};
+
+enum class FileState { Unchanged, Changed, Failed };
+
+struct FileOutcome {
+  FileState state = FileState::Unchanged;
+  std::string output;   // for standard output: the text, the name or the diff
+  std::string problem;  // Failed: why, for "tagloom: NAME: problem"
+};
+
+struct FileJob {
+  FileMode mode = FileMode::Output;
+  FormatPass pass;            // one whole pass of the filter
+  bool color = false;         // Diff: colour codes
+  WriteHook write;            // handed to replaceFile
+  std::string standardInput;  // the text of "-", read beforehand
+};
+
+// What messages call a file: "standard input" for "-".
+std::string labelOf(const FileItem& item);
+
+// Safe to call from several threads at once: each call lays out its file with
+// fresh formatter states of its own.
+FileOutcome processFile(const FileJob& job, const FileItem& item);
+
+}  // namespace tagloom
