@@ -5,10 +5,11 @@
 # --against, compares this build with another one instead.
 #
 # Usage: bench/run.sh [options]
-#   --against TAGLOOM  compare this build with another tagloom program, the
-#                      two timed in turns: wall time, instructions per byte,
-#                      one line against many, peak memory, start-up, and
-#                      whether their output is the same (bench/same-output.sh)
+#   --against TAGLOOM  compare this build with another tagloom program: wall
+#                      and processor time (the two timed in turns), callgrind
+#                      instructions per byte, one line against many, peak
+#                      memory, start-up, and whether their output is the same
+#                      (bench/same-output.sh); --runs is then the rounds
 #   --install-others   install tidy and xmllint (apt-get) and html-beautify
 #                      (npm, into the cache folder) before measuring
 #   --runs N           timed runs of tagloom and the baselines (default 10)
@@ -44,7 +45,7 @@ while [ $# -gt 0 ]; do
     --skip-big) SKIP_BIG=1; shift ;;
     --cache) CACHE="$2"; shift 2 ;;
     --against) AGAINST="$2"; shift 2 ;;
-    -h|--help) sed -n '2,23p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -248,6 +249,10 @@ if [ -n "$AGAINST" ]; then
   IPB_OTHER=$(instructions other-callgrind "$OTHER" "$MULTI")
   IPB_ONE_THIS=$(instructions this-oneline-callgrind "$TAGLOOM" "$ONELINE")
   IPB_ONE_OTHER=$(instructions other-oneline-callgrind "$OTHER" "$ONELINE")
+  # The first 10 MB are not the whole corpus: its later packages hold longer
+  # lines and more tags per line.
+  IPB_CORPUS_THIS=$(instructions this-corpus-callgrind "$TAGLOOM" "$CORPUS")
+  IPB_CORPUS_OTHER=$(instructions other-corpus-callgrind "$OTHER" "$CORPUS")
 
   log "timing the single-line page and its many-line twin in turns, $RUNS rounds"
   interleaved "$RUNS" 1 \
@@ -313,6 +318,7 @@ if [ -n "$AGAINST" ]; then
 
   THROUGHPUT=$(div "${MEDIAN[other]}" "${MEDIAN[this]}")
   IPB_RATIO=$(div "$IPB_THIS" "$IPB_OTHER")
+  IPB_CORPUS_RATIO=$(div "$IPB_CORPUS_THIS" "$IPB_CORPUS_OTHER")
   L_CORPUS=$(limit_mib "$LONGEST")
   L_ONE=$(limit_mib "$ONE_BYTES")
   S_SH=$(div "${MEDIAN[startup-this]}" "${MEDIAN[startup-cat]}")
@@ -333,6 +339,8 @@ if [ -n "$AGAINST" ]; then
       "$(fmt "$(div "${CPU[this]}" "${CPU[other]}")" 3)" ""
     cells "instructions per byte, multiline.html" "$(fmt "$IPB_THIS" 2)" "$(fmt "$IPB_OTHER" 2)" \
       "**$(fmt "$IPB_RATIO" 3)**" "$(check "$IPB_RATIO" 1.10 "≤ 1.10")"
+    cells "instructions per byte, corpus" "$(fmt "$IPB_CORPUS_THIS" 2)" "$(fmt "$IPB_CORPUS_OTHER" 2)" \
+      "**$(fmt "$IPB_CORPUS_RATIO" 3)**" "$(check "$IPB_CORPUS_RATIO" 1.10 "≤ 1.10")"
     cells "one line vs many: time per byte, oneline.html ÷ multiline.html (lowest–highest round)" \
       "$(fmt "$ONE_THIS" 2) × ($(range "$ONE_THIS_LOW" "$ONE_THIS_HIGH" 2))" \
       "$(fmt "$ONE_OTHER" 2) × ($(range "$ONE_OTHER_LOW" "$ONE_OTHER_HIGH" 2))" \
