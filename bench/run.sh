@@ -210,11 +210,12 @@ CPU=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 MEM=$(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
 COMMIT=$(git -C "$REPO" rev-parse --short HEAD 2>/dev/null || echo unknown)
 git -C "$REPO" diff --quiet HEAD 2>/dev/null || COMMIT="$COMMIT (with uncommitted changes)"
+SOURCE=$(git -C "$REPO" log -1 --format=%h -- src CMakeLists.txt 2>/dev/null || echo unknown)
 version_of() { "$@" 2>&1 | head -n 1 || true; }
 # about_run: the machine, the build and the corpus, for the head of a table.
 about_run() {
   echo "Machine: $(nproc) cores ($CPU), $MEM, $(uname -sr), $(version_of c++ --version)."
-  echo "tagloom commit $COMMIT, release build. Corpus: $(mb "$CORPUS_BYTES") MB,"\
+  echo "tagloom commit $COMMIT (program source as of $SOURCE), release build. Corpus: $(mb "$CORPUS_BYTES") MB,"\
        "$(awk -F': ' '/^pages/ { print $2 }' "$CACHE/manifest.txt") pages, longest line $LONGEST bytes,"\
        "sha256 $(awk -F'sha256=' '/^corpus.html sha256/ { print substr($2, 1, 12) }' "$CACHE/manifest.txt")…"
 }
