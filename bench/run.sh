@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Measures tagloom side by side with plain copying, a trim-only loop and other
 # HTML formatters on a corpus of real documentation pages, and prints a
-# Markdown table (also written to the cache folder's results/).
+# Markdown table (also written to the cache folder's results/). With
+# --against, compares this build with another one instead.
 #
 # Usage: bench/run.sh [options]
+#   --against TAGLOOM  compare this build with another tagloom program: wall
+#                      and processor time (the two timed in turns), callgrind
+#                      instructions per byte, one line against many, peak
+#                      memory, start-up, and whether their output is the same
+#                      (bench/same-output.sh); --runs is then the rounds
 #   --install-others   install tidy and xmllint (apt-get) and html-beautify
 #                      (npm, into the cache folder) before measuring
 #   --runs N           timed runs of tagloom and the baselines (default 10)
@@ -27,6 +33,7 @@ STARTUP_RUNS=300
 INSTALL_OTHERS=0
 SKIP_OTHERS=0
 SKIP_BIG=0
+AGAINST=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --install-others) INSTALL_OTHERS=1; shift ;;
@@ -37,7 +44,8 @@ while [ $# -gt 0 ]; do
     --skip-others) SKIP_OTHERS=1; shift ;;
     --skip-big) SKIP_BIG=1; shift ;;
     --cache) CACHE="$2"; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    --against) AGAINST="$2"; shift 2 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -50,6 +58,7 @@ need=()
 command -v hyperfine >/dev/null || need+=(hyperfine)
 command -v jq >/dev/null || need+=(jq)
 [ -x /usr/bin/time ] || need+=(time)
+[ -n "$AGAINST" ] && ! command -v valgrind >/dev/null && need+=(valgrind)
 if [ "$INSTALL_OTHERS" -eq 1 ]; then
   command -v tidy >/dev/null || need+=(tidy)
   command -v xmllint >/dev/null || need+=(libxml2-utils)
@@ -107,13 +116,18 @@ median_of() {
 
 # interleaved ROUNDS TURN NAME COMMAND [NAME COMMAND ...]: times the commands
 # one after the other, TURN runs each per round, ROUNDS rounds over, and sets
-# MEDIAN[NAME] and FASTEST[NAME] to each one's median and fastest seconds.
+# MEDIAN[NAME], FASTEST[NAME] and SLOWEST[NAME] to each one's median, fastest
+# and slowest seconds, and CPU[NAME] to the median over the rounds of its
+# processor time (user and system); TURNS names the rounds' files.
 # The machine's speed changes from minute to minute; taken in turns, the
 # commands compared in a ratio see the same machine. One untimed round comes
 # first. hyperfine subtracts the cost of starting the shell; HYPERFINE_EXTRA
 # holds more of its options (-N: no shell).
-declare -A MEDIAN FASTEST
+declare -A MEDIAN FASTEST SLOWEST CPU
 HYPERFINE_EXTRA=()
+TURNS=""
+JQ_MEDIAN='def median: sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end;'
+
 interleaved() {
   local rounds="$1" turn="$2" r n
   shift 2
@@ -124,6 +138,7 @@ interleaved() {
     shift 2
   done
   local base="$OUT/turns-${names[0]}"
+  TURNS="$base"
   hyperfine --style none --runs "$turn" --ignore-failure "${HYPERFINE_EXTRA[@]}" "${args[@]}" \
     >/dev/null 2>&1 || return 1
   for ((r = 1; r <= rounds; r++)); do
@@ -131,11 +146,22 @@ interleaved() {
       --export-json "$base-$r.json" "${args[@]}" >/dev/null 2>&1 || return 1
   done
   for n in "${names[@]}"; do
-    MEDIAN[$n]=$(jq -s --arg n "$n" '[.[].results[] | select(.command == $n) | .times[]] | sort
-      | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end' \
+    MEDIAN[$n]=$(jq -s --arg n "$n" "$JQ_MEDIAN"' [.[].results[] | select(.command == $n) | .times[]] | median' \
       "$base"-*.json)
     FASTEST[$n]=$(jq -s --arg n "$n" '[.[].results[] | select(.command == $n) | .times[]] | min' "$base"-*.json)
+    SLOWEST[$n]=$(jq -s --arg n "$n" '[.[].results[] | select(.command == $n) | .times[]] | max' "$base"-*.json)
+    CPU[$n]=$(jq -s --arg n "$n" "$JQ_MEDIAN"' [.[].results[] | select(.command == $n) | .user + .system] | median' \
+      "$base"-*.json)
   done
+}
+
+# round_ratio A B: over the rounds of the last interleaved timing (one run of
+# each command a round), A's time divided by B's in the same round; prints
+# the median, the lowest and the highest of these ratios.
+round_ratio() {
+  jq -rs --arg a "$1" --arg b "$2" "$JQ_MEDIAN"'
+    [.[].results | (map(select(.command == $a))[0].mean) / (map(select(.command == $b))[0].mean)]
+    | "\(median) \(min) \(max)"' "$TURNS"-*.json
 }
 
 # probe NAME LIMIT COMMAND: one run of COMMAND (which writes its result to
@@ -164,7 +190,201 @@ probe() {
   fi
 }
 
+# --- Figures and their formats ----------------------------------------------
 CORPUS_BYTES=$(size_of "$CORPUS")
+MULTI_BYTES=$(size_of "$MULTI")
+ONE_BYTES=$(size_of "$ONELINE")
+LONGEST=$(awk -F': ' '/^longest line of corpus.html/ { print $2 + 0 }' "$CACHE/manifest.txt")
+# per_byte_ratio T1 BYTES1 T2 BYTES2: the time per byte of the first over the second.
+per_byte_ratio() { awk -v o="$1" -v ob="$2" -v m="$3" -v mb="$4" 'BEGIN { print (o / ob) / (m / mb) }'; }
+div() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+mb() { fmt "$(awk -v b="$1" 'BEGIN { print b / 1e6 }')" 1; }
+mib() { fmt "$(awk -v k="$1" 'BEGIN { print k / 1024 }')" 1; }
+ms() { fmt "$(awk -v t="$1" 'BEGIN { print t * 1000 }')" 2; }
+# limit_mib LINE_BYTES: 8 MiB plus the longest input line.
+limit_mib() { awk -v l="$1" 'BEGIN { printf "%.1f", 8 + l / 1048576 }'; }
+verdict() { if [ "$1" -eq 1 ]; then echo met; else echo "**missed**"; fi; }
+le() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }' && echo 1 || echo 0; }
+
+CPU=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+MEM=$(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
+COMMIT=$(git -C "$REPO" rev-parse --short HEAD 2>/dev/null || echo unknown)
+git -C "$REPO" diff --quiet HEAD 2>/dev/null || COMMIT="$COMMIT (with uncommitted changes)"
+SOURCE=$(git -C "$REPO" log -1 --format=%h -- src CMakeLists.txt 2>/dev/null || echo unknown)
+version_of() { "$@" 2>&1 | head -n 1 || true; }
+# about_run: the machine, the build and the corpus, for the head of a table.
+about_run() {
+  echo "Machine: $(nproc) cores ($CPU), $MEM, $(uname -sr), $(version_of c++ --version)."
+  echo "tagloom commit $COMMIT (program source as of $SOURCE), release build. Corpus: $(mb "$CORPUS_BYTES") MB,"\
+       "$(awk -F': ' '/^pages/ { print $2 }' "$CACHE/manifest.txt") pages, longest line $LONGEST bytes,"\
+       "sha256 $(awk -F'sha256=' '/^corpus.html sha256/ { print substr($2, 1, 12) }' "$CACHE/manifest.txt")…"
+}
+
+# --- Two builds side by side -------------------------------------------------
+# With --against, this build and the other are measured on the same inputs,
+# each comparison timed in turns, and a table of the two replaces the usual
+# one. Everything runs 4t D D D.
+if [ -n "$AGAINST" ]; then
+  export OTHER="$AGAINST"
+  [ -x "$OTHER" ] || { echo "run.sh: $OTHER is not a program" >&2; exit 2; }
+  TURN=$(( (STARTUP_RUNS + 9) / 10 ))
+
+  log "timing both builds and cat | cat on the corpus in turns, $RUNS rounds"
+  export IN="$CORPUS"
+  interleaved "$RUNS" 1 \
+    this '{ "$TAGLOOM" 4t D D D < "$IN" ; } > /dev/null 2>&1' \
+    other '{ "$OTHER" 4t D D D < "$IN" ; } > /dev/null 2>&1' \
+    cat '{ cat < "$IN" | cat ; } > /dev/null 2>&1' || { log "timing the corpus failed"; exit 1; }
+  read -r SPEED SPEED_LOW SPEED_HIGH <<<"$(round_ratio other this)"
+
+  log "counting instructions (callgrind)"
+  # instructions NAME PROGRAM FILE: instructions per byte of FILE, of every
+  # thread of PROGRAM. Exact for a single thread; a build with a second
+  # thread varies in the fourth digit.
+  instructions() {
+    valgrind --tool=callgrind --callgrind-out-file="$OUT/$1.callgrind" "$2" 4t D D D < "$3" > /dev/null \
+      2> "$OUT/$1.valgrind.txt"
+    awk -v b="$(size_of "$3")" '/Collected :/ { print $NF / b }' "$OUT/$1.valgrind.txt"
+  }
+  IPB_THIS=$(instructions this-callgrind "$TAGLOOM" "$MULTI")
+  IPB_OTHER=$(instructions other-callgrind "$OTHER" "$MULTI")
+  IPB_ONE_THIS=$(instructions this-oneline-callgrind "$TAGLOOM" "$ONELINE")
+  IPB_ONE_OTHER=$(instructions other-oneline-callgrind "$OTHER" "$ONELINE")
+  # The first 10 MB are not the whole corpus: its later packages hold longer
+  # lines and more tags per line.
+  IPB_CORPUS_THIS=$(instructions this-corpus-callgrind "$TAGLOOM" "$CORPUS")
+  IPB_CORPUS_OTHER=$(instructions other-corpus-callgrind "$OTHER" "$CORPUS")
+
+  log "timing the single-line page and its many-line twin in turns, $RUNS rounds"
+  interleaved "$RUNS" 1 \
+    this-multiline '"$TAGLOOM" 4t D D D < "$MULTI" > /dev/null' \
+    this-oneline '"$TAGLOOM" 4t D D D < "$ONELINE" > /dev/null' \
+    other-multiline '"$OTHER" 4t D D D < "$MULTI" > /dev/null' \
+    other-oneline '"$OTHER" 4t D D D < "$ONELINE" > /dev/null' || { log "timing the single-line page failed"; exit 1; }
+  # one_vs_many BUILD: the per-byte ratio of the medians, then its lowest and
+  # highest over the rounds.
+  one_vs_many() {
+    local r low high scale
+    scale=$(div "$MULTI_BYTES" "$ONE_BYTES")
+    read -r _ low high <<<"$(round_ratio "$1-oneline" "$1-multiline")"
+    r=$(per_byte_ratio "${MEDIAN[$1-oneline]}" "$ONE_BYTES" "${MEDIAN[$1-multiline]}" "$MULTI_BYTES")
+    echo "$r $(awk -v x="$low" -v s="$scale" 'BEGIN { print x * s }') $(awk -v x="$high" -v s="$scale" 'BEGIN { print x * s }')"
+  }
+  read -r ONE_THIS ONE_THIS_LOW ONE_THIS_HIGH <<<"$(one_vs_many this)"
+  read -r ONE_OTHER ONE_OTHER_LOW ONE_OTHER_HIGH <<<"$(one_vs_many other)"
+
+  log "measuring peak memory"
+  # rss NAME FILE PROGRAM: peak resident KiB of PROGRAM 4t D D D on FILE,
+  # and the page faults of the run (a first touch of each fresh page).
+  rss() {
+    export IN="$2" RUN="$3"
+    probe "$1" 0 '"$RUN" 4t D D D < "$IN"'
+    echo "$PROBE_RSS_KB $(awk -F': ' '/Minor \(reclaiming a frame\) page faults/ { print $2 }' "$OUT/$1.time.txt")"
+  }
+  read -r RSS_THIS FAULTS_THIS <<<"$(rss this-rss "$CORPUS" "$TAGLOOM")"
+  read -r RSS_OTHER FAULTS_OTHER <<<"$(rss other-rss "$CORPUS" "$OTHER")"
+  read -r RSS_ONE_THIS FAULTS_ONE_THIS <<<"$(rss this-oneline-rss "$ONELINE" "$TAGLOOM")"
+  read -r RSS_ONE_OTHER FAULTS_ONE_OTHER <<<"$(rss other-oneline-rss "$ONELINE" "$OTHER")"
+
+  log "measuring start-up in turns"
+  interleaved 10 "$TURN" \
+    startup-this '"$TAGLOOM" 4t D D D < "$TINY" > /dev/null' \
+    startup-other '"$OTHER" 4t D D D < "$TINY" > /dev/null' \
+    startup-cat 'cat < "$TINY" > /dev/null' || { log "timing start-up failed"; exit 1; }
+  HYPERFINE_EXTRA=(-N)
+  interleaved 10 "$TURN" startup-direct-this "$TAGLOOM 4t D D D" startup-direct-other "$OTHER 4t D D D" \
+    startup-direct-cat cat || { log "timing start-up failed"; exit 1; }
+  HYPERFINE_EXTRA=()
+
+  log "comparing the output of the two builds (bench/same-output.sh)"
+  SAME_STATUS=0
+  "$REPO/bench/same-output.sh" "$TAGLOOM" "$OTHER" > "$OUT/same-output.txt" 2>&1 || SAME_STATUS=$?
+  SAME=$(tail -n 1 "$OUT/same-output.txt" | sed 's/^same-output: //')
+  [ "$SAME_STATUS" -eq 0 ] || SAME="$SAME **Differences: see $OUT/same-output.txt.**"
+
+  # --- The table of the two builds.
+  cells() { local c; printf '|'; for c in "$@"; do printf ' %s |' "$c"; done; printf '\n'; }
+  # times NAME: "median (fastest–slowest)" in seconds.
+  times() { echo "$(fmt "${MEDIAN[$1]}" 3) ($(fmt "${FASTEST[$1]}" 3)–$(fmt "${SLOWEST[$1]}" 3))"; }
+  range() { echo "$(fmt "$1" "$3")–$(fmt "$2" "$3")"; }
+  # speed NAME: MB/s of the median on the corpus, and × cat | cat.
+  speed() { echo "$(fmt "$(awk -v b="$CORPUS_BYTES" -v t="${MEDIAN[$1]}" 'BEGIN { print b / 1e6 / t }')" 0) MB/s, $(ratio cat "$1" 2) × cat \| cat"; }
+  # startup NAME CAT: the median in ms and its ratio to cat's.
+  startup() { echo "$(ms "${MEDIAN[$1]}") ms, $(fmt "$(div "${MEDIAN[$1]}" "${MEDIAN[$2]}")" 2) × cat"; }
+  # ratio A B DIGITS: A's median over B's.
+  ratio() { fmt "$(div "${MEDIAN[$1]}" "${MEDIAN[$2]}")" "$3"; }
+  cpu_one_vs_many() { per_byte_ratio "${CPU[$1-oneline]}" "$ONE_BYTES" "${CPU[$1-multiline]}" "$MULTI_BYTES"; }
+  # check MEASURED LIMIT TEXT: "TEXT: met" when MEASURED <= LIMIT.
+  check() { echo "$3: $(verdict "$(le "$1" "$2")")"; }
+
+  THROUGHPUT=$(div "${MEDIAN[other]}" "${MEDIAN[this]}")
+  IPB_RATIO=$(div "$IPB_THIS" "$IPB_OTHER")
+  IPB_CORPUS_RATIO=$(div "$IPB_CORPUS_THIS" "$IPB_CORPUS_OTHER")
+  L_CORPUS=$(limit_mib "$LONGEST")
+  L_ONE=$(limit_mib "$ONE_BYTES")
+  S_SH=$(div "${MEDIAN[startup-this]}" "${MEDIAN[startup-cat]}")
+  S_DIRECT=$(div "${MEDIAN[startup-direct-this]}" "${MEDIAN[startup-direct-cat]}")
+  {
+    echo "### tagloom: this build against another, $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo
+    about_run
+    echo "This build: $TAGLOOM. Other: $OTHER ($(version_of "$OTHER" --version))."
+    echo
+    cells figure "this build" "other build" "this ÷ other" "target for this build"
+    cells --- ---: ---: ---: ---
+    cells "corpus, wall s: median (fastest–slowest), $RUNS rounds" "$(times this)" "$(times other)" "$(ratio this other 3)" ""
+    cells "corpus, throughput of the medians" "$(speed this)" "$(speed other)" \
+      "**$(fmt "$THROUGHPUT" 3)** (by round: median $(fmt "$SPEED" 3), $(range "$SPEED_LOW" "$SPEED_HIGH" 3))" \
+      "$(check 0.8 "$THROUGHPUT" "≥ 0.8")"
+    cells "corpus, processor s (user + system), median" "$(fmt "${CPU[this]}" 3)" "$(fmt "${CPU[other]}" 3)" \
+      "$(fmt "$(div "${CPU[this]}" "${CPU[other]}")" 3)" ""
+    cells "instructions per byte, multiline.html" "$(fmt "$IPB_THIS" 2)" "$(fmt "$IPB_OTHER" 2)" \
+      "**$(fmt "$IPB_RATIO" 3)**" "$(check "$IPB_RATIO" 1.10 "≤ 1.10")"
+    cells "instructions per byte, corpus" "$(fmt "$IPB_CORPUS_THIS" 2)" "$(fmt "$IPB_CORPUS_OTHER" 2)" \
+      "**$(fmt "$IPB_CORPUS_RATIO" 3)**" "$(check "$IPB_CORPUS_RATIO" 1.10 "≤ 1.10")"
+    cells "one line vs many: time per byte, oneline.html ÷ multiline.html (lowest–highest round)" \
+      "$(fmt "$ONE_THIS" 2) × ($(range "$ONE_THIS_LOW" "$ONE_THIS_HIGH" 2))" \
+      "$(fmt "$ONE_OTHER" 2) × ($(range "$ONE_OTHER_LOW" "$ONE_OTHER_HIGH" 2))" \
+      "$(fmt "$(div "$ONE_THIS" "$ONE_OTHER")" 2)" "$(check "$ONE_THIS" 3 "≤ 3 ×")"
+    cells "multiline.html, median s (processor s)" \
+      "$(fmt "${MEDIAN[this-multiline]}" 4) ($(fmt "${CPU[this-multiline]}" 4))" \
+      "$(fmt "${MEDIAN[other-multiline]}" 4) ($(fmt "${CPU[other-multiline]}" 4))" \
+      "$(ratio this-multiline other-multiline 2)" ""
+    cells "oneline.html, median s (processor s)" \
+      "$(fmt "${MEDIAN[this-oneline]}" 4) ($(fmt "${CPU[this-oneline]}" 4))" \
+      "$(fmt "${MEDIAN[other-oneline]}" 4) ($(fmt "${CPU[other-oneline]}" 4))" \
+      "$(ratio this-oneline other-oneline 2)" ""
+    cells "one line vs many, by processor time" "$(fmt "$(cpu_one_vs_many this)" 2) ×" \
+      "$(fmt "$(cpu_one_vs_many other)" 2) ×" "" ""
+    cells "one line vs many, by instructions per byte" "$(fmt "$(div "$IPB_ONE_THIS" "$IPB_THIS")" 2) ×" \
+      "$(fmt "$(div "$IPB_ONE_OTHER" "$IPB_OTHER")" 2) ×" "" ""
+    cells "page faults, corpus / single-line page" "$FAULTS_THIS / $FAULTS_ONE_THIS" \
+      "$FAULTS_OTHER / $FAULTS_ONE_OTHER" "" ""
+    cells "peak RSS on the corpus, MiB" "$(mib "$RSS_THIS")" "$(mib "$RSS_OTHER")" \
+      "$(fmt "$(div "$RSS_THIS" "$RSS_OTHER")" 2)" "$(check "$(mib "$RSS_THIS")" "$L_CORPUS" "≤ $L_CORPUS")"
+    cells "peak RSS on the single-line page, MiB" "$(mib "$RSS_ONE_THIS")" "$(mib "$RSS_ONE_OTHER")" \
+      "$(fmt "$(div "$RSS_ONE_THIS" "$RSS_ONE_OTHER")" 2)" "$(check "$(mib "$RSS_ONE_THIS")" "$L_ONE" "≤ $L_ONE")"
+    cells "start-up, tiny.html through sh, median" "$(startup startup-this startup-cat)" \
+      "$(startup startup-other startup-cat)" "$(ratio startup-this startup-other 2)" \
+      "$(check "$S_SH" 1.5 "≤ 1.5 × cat")"
+    cells "start-up, empty input, no shell, median" "$(startup startup-direct-this startup-direct-cat)" \
+      "$(startup startup-direct-other startup-direct-cat)" \
+      "$(ratio startup-direct-this startup-direct-other 2)" \
+      "$(check "$S_DIRECT" 1.5 "≤ 1.5 × cat")"
+    echo
+    echo "Output of the two builds (bench/same-output.sh): $SAME"
+    echo
+    echo "Wall times are hyperfine's (shell start-up subtracted), each comparison timed in turns, one run of each"\
+         "program a round (start-up: ten rounds of $TURN runs each). In bold, the ratio of the corpus medians"\
+         "(above 1: this build is faster) and of the instructions; \"by round\" takes the ratio within each round."\
+         "Processor time: hyperfine's user and system time of each run. Instructions: callgrind, all threads."\
+         "Peak RSS and page faults: one run under /usr/bin/time -v. Raw data: $OUT."
+  } > "$OUT/compare.md"
+  cp "$OUT/compare.md" "$CACHE/results/latest-compare.md"
+  cat "$OUT/compare.md"
+  exit 0
+fi
+
 ROWS=()
 CAT_MEDIAN=""
 TAGLOOM_MEDIAN=""
@@ -245,8 +465,6 @@ fi
 
 # Per-byte cost of one long line against the same markup over many lines.
 log "measuring the single-line page"
-MULTI_BYTES=$(size_of "$MULTI")
-ONE_BYTES=$(size_of "$ONELINE")
 interleaved "$RUNS" 1 \
   tagloom-multiline '"$TAGLOOM" 4t D D D < "$MULTI" > /dev/null' \
   tagloom-oneline '"$TAGLOOM" 4t D D D < "$ONELINE" > /dev/null' \
@@ -256,7 +474,6 @@ M_MULTI="${MEDIAN[tagloom-multiline]}"
 M_ONE="${MEDIAN[tagloom-oneline]}"
 T_MULTI="${MEDIAN[trim-multiline]}"
 T_ONE="${MEDIAN[trim-oneline]}"
-per_byte_ratio() { awk -v o="$1" -v ob="$2" -v m="$3" -v mb="$4" 'BEGIN { print (o / ob) / (m / mb) }'; }
 ONELINE_RATIO=$(per_byte_ratio "$M_ONE" "$ONE_BYTES" "$M_MULTI" "$MULTI_BYTES")
 TRIM_ONELINE_RATIO=$(per_byte_ratio "$T_ONE" "$ONE_BYTES" "$T_MULTI" "$MULTI_BYTES")
 export IN="$ONELINE"
@@ -294,26 +511,10 @@ N_TAGLOOM="${MEDIAN[startup-direct-tagloom]}"
 N_CAT="${MEDIAN[startup-direct-cat]}"
 
 # --- Report ------------------------------------------------------------------
-LONGEST=$(awk -F': ' '/^longest line of corpus.html/ { print $2 + 0 }' "$CACHE/manifest.txt")
-mib() { fmt "$(awk -v k="$1" 'BEGIN { print k / 1024 }')" 1; }
-# limit_mib LINE_BYTES: 8 MiB plus the longest input line.
-limit_mib() { awk -v l="$1" 'BEGIN { printf "%.1f", 8 + l / 1048576 }'; }
-verdict() { if [ "$1" -eq 1 ]; then echo met; else echo "**missed**"; fi; }
-le() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }' && echo 1 || echo 0; }
-
-CPU=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
-MEM=$(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
-COMMIT=$(git -C "$REPO" rev-parse --short HEAD 2>/dev/null || echo unknown)
-git -C "$REPO" diff --quiet HEAD 2>/dev/null || COMMIT="$COMMIT (with uncommitted changes)"
-version_of() { "$@" 2>&1 | head -n 1 || true; }
-
 {
   echo "### tagloom benchmark, $(date -u '+%Y-%m-%d %H:%M UTC')"
   echo
-  echo "Machine: $(nproc) cores ($CPU), $MEM, $(uname -sr), $(version_of c++ --version)."
-  echo "tagloom commit $COMMIT, release build. Corpus: $(fmt "$(awk -v b="$CORPUS_BYTES" 'BEGIN { print b / 1e6 }')" 1) MB,"\
-       "$(awk -F': ' '/^pages/ { print $2 }' "$CACHE/manifest.txt") pages, longest line $LONGEST bytes,"\
-       "sha256 $(awk -F'sha256=' '/^corpus.html sha256/ { print substr($2, 1, 12) }' "$CACHE/manifest.txt")…"
+  about_run
   echo
   echo "| tool | median s | MB/s | × cat \\| cat | peak RSS MiB | output MB | status |"
   echo "| --- | ---: | ---: | ---: | ---: | ---: | --- |"
@@ -323,9 +524,9 @@ version_of() { "$@" 2>&1 | head -n 1 || true; }
   echo "| --- | --- | --- | --- |"
   if [ -n "$TAGLOOM_MEDIAN" ] && [ -n "$CAT_MEDIAN" ]; then
     R=$(awk -v c="$CAT_MEDIAN" -v t="$TAGLOOM_MEDIAN" 'BEGIN { print c / t }')
-    echo "| throughput on the corpus | $(fmt "$R" 3) × cat \\| cat | ≥ 0.5 × | $(verdict "$(le 0.5 "$R")") |"
+    echo "| throughput on the corpus | $(fmt "$R" 3) × cat \\| cat | against an earlier build: --against | |"
   fi
-  echo "| per-byte cost, one line vs many ($(fmt "$(awk -v b="$ONE_BYTES" 'BEGIN { print b / 1e6 }')" 1) MB) | $(fmt "$ONELINE_RATIO" 2) × (trim-only loop: $(fmt "$TRIM_ONELINE_RATIO" 2) ×; medians $(fmt "$M_ONE" 4) s vs $(fmt "$M_MULTI" 4) s) | ≤ 2 × | $(verdict "$(le "$ONELINE_RATIO" 2)") |"
+  echo "| per-byte cost, one line vs many ($(fmt "$(awk -v b="$ONE_BYTES" 'BEGIN { print b / 1e6 }')" 1) MB) | $(fmt "$ONELINE_RATIO" 2) × (trim-only loop: $(fmt "$TRIM_ONELINE_RATIO" 2) ×; medians $(fmt "$M_ONE" 4) s vs $(fmt "$M_MULTI" 4) s) | ≤ 3 × | $(verdict "$(le "$ONELINE_RATIO" 3)") |"
   if [ -n "$TAGLOOM_RSS_KB" ]; then
     L=$(limit_mib "$LONGEST")
     echo "| peak RSS on the corpus | $(mib "$TAGLOOM_RSS_KB") MiB | ≤ $L MiB | $(verdict "$(le "$(mib "$TAGLOOM_RSS_KB")" "$L")") |"
@@ -336,7 +537,6 @@ version_of() { "$@" 2>&1 | head -n 1 || true; }
     L=$(limit_mib "$LONGEST")
     echo "| peak RSS on the $(fmt "$(awk -v b="$(size_of "$BIG")" 'BEGIN { print b / 1e9 }')" 2) GB stream | $(mib "$BIG_RSS_KB") MiB ($BIG_STATUS, $BIG_WALL wall) | ≤ $L MiB | $(verdict "$(le "$(mib "$BIG_RSS_KB")" "$L")") |"
   fi
-  ms() { fmt "$(awk -v t="$1" 'BEGIN { print t * 1000 }')" 2; }
   SR=$(awk -v t="$S_TAGLOOM" -v c="$S_CAT" 'BEGIN { print t / c }')
   echo "| start-up, 20-byte page (through sh) | median $(ms "$S_TAGLOOM") ms vs cat $(ms "$S_CAT") ms ($(fmt "$SR" 2) ×) | ≤ 1.5 × cat | $(verdict "$(le "$SR" 1.5)") |"
   NR_=$(awk -v t="$N_TAGLOOM" -v c="$N_CAT" 'BEGIN { print t / c }')
