@@ -104,7 +104,9 @@ const char* CloserIndex::walk(const char* p, std::string_view name, const char* 
     if (x == nullptr) break;
     if (x + 1 < end && x[1] == '/' && matchesAt(x + 2, end, name)) {
       if (balance <= 0) {
-        // Only bytes up to x + 1 can hold a mark that begins before x.
+        // Only bytes up to x + 1 can hold a mark that begins before x, and
+        // without a "?" there is none.
+        if (std::memchr(p, '?', static_cast<size_t>(x - p)) == nullptr) return x;
         return countBefore(p, x, x + 1, "<?") == countBefore(p, x, x + 1, "?>") ? x : nullptr;
       }
       --balance;

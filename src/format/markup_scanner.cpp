@@ -7,6 +7,7 @@
 #include "format/markup_scanner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "format/server_block_end.h"
@@ -82,16 +83,29 @@ void scanText(FormatContext& c, const char* rest, MarkupSegment& segment) {
   c.state.markupState = MarkupState::Ready;
 }
 
+// Classes of bytes inside a tag: those that end its name, and the marks the
+// scan of its inside stops at. One table look-up a byte: tags are most of
+// the bytes of a page.
+enum : uint8_t { kEndsName = 1, kTagMark = 2, kDqMark = 4, kSqMark = 8 };
+struct TagBytes {
+  uint8_t of[256] = {};
+  constexpr TagBytes() {
+    for (unsigned char c : {' ', '\t', '\r', '\n'}) of[c] = kEndsName;
+    of[static_cast<unsigned char>('>')] = kEndsName | kTagMark;
+    of[static_cast<unsigned char>('"')] = kTagMark | kDqMark;
+    of[static_cast<unsigned char>('\'')] = kTagMark | kSqMark;
+    of[static_cast<unsigned char>('<')] = kTagMark | kDqMark | kSqMark;
+  }
+};
+constexpr TagBytes kTagBytes;
+
 // The first ">", '"', "'" or "<?" in [p, end) (the first `quote` or "<?"
 // when a quote is given), or nullptr.
 const char* firstMark(const char* p, const char* end, char quote = '\0') {
+  const uint8_t wanted = quote == '"' ? kDqMark : quote == '\'' ? kSqMark : kTagMark;
   for (; p < end; ++p) {
-    const char x = *p;
-    if (x == '<') {
-      if (p + 1 < end && p[1] == '?') return p;
-    } else if (quote != '\0' ? x == quote : (x == '>' || x == '"' || x == '\'')) {
-      return p;
-    }
+    if ((kTagBytes.of[static_cast<unsigned char>(*p)] & wanted) == 0) continue;
+    if (*p != '<' || (p + 1 < end && p[1] == '?')) return p;
   }
   return nullptr;
 }
@@ -169,7 +183,7 @@ bool readTagName(const char* p, const char* end, std::string_view& name) {
     ++p;
   }
   const char* q = p;
-  while (q < end && !isTrimmed(*q) && *q != '>') ++q;
+  while (q < end && (kTagBytes.of[static_cast<unsigned char>(*q)] & kEndsName) == 0) ++q;
   name = std::string_view(p, static_cast<size_t>(q - p));
   return closing;
 }

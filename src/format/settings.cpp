@@ -57,15 +57,24 @@ TagList::TagList(std::string list) : text_(std::move(list)) {
 
 bool TagList::contains(std::string_view name) const {
   if (name.empty() || name.front() == ',') return false;
-  std::string key;
-  key.reserve(name.size() + 2);
-  key.push_back(',');
-  for (char c : name) key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-  key.push_back(',');
-  const std::string_view folded = std::string_view(key).substr(1, name.size());
-  if (folded.find(',') == std::string_view::npos) return entries_.count(std::string(folded)) != 0;
+  // ",name," with the name folded; most names fit the buffer on the stack.
+  char shortKey[64];
+  std::string longKey;
+  char* key = shortKey;
+  if (name.size() + 2 > sizeof shortKey) {
+    longKey.resize(name.size() + 2);
+    key = longKey.data();
+  }
+  key[0] = ',';
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    key[i + 1] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  key[name.size() + 1] = ',';
+  const std::string_view folded(key + 1, name.size());
+  if (folded.find(',') == std::string_view::npos) return entries_.find(folded) != entries_.end();
   // A name holding a comma can match several entries in a row.
-  return text_.find(key) != std::string::npos;
+  return text_.find(std::string_view(key, name.size() + 2)) != std::string::npos;
 }
 
 Settings Settings::fromArguments(std::string_view units, std::string_view indentList,

@@ -47,8 +47,13 @@ class TagList {
  private:
   std::string text_;
   // The entries that stand between two commas; a name without a comma is
-  // listed exactly when it is one of them.
-  std::unordered_set<std::string> entries_;
+  // listed exactly when it is one of them. Looked up by views, so a lookup
+  // makes no string.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_set<std::string, Hash, std::equal_to<>> entries_;
 };
 
 struct Settings {
