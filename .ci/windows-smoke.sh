@@ -93,7 +93,8 @@ fresh "$work/names/."
 run /dev/null -i 4t D D D page.html crlf.html 'café ж━.html'
 check "in place: output" same_out
 check "in place: status" same_status
-check "in place: no error" no_err
+# -i reports each file it rewrote on standard error: the same report on both.
+check "in place: report" same_err
 check "in place: the files" same_tree
 check "in place: CR LF file keeps CR LF" all_lines_crlf "$work/windows/crlf.html"
 

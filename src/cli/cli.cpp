@@ -58,6 +58,19 @@ int usageError(const std::string& problem, bool hint) {
 int writeBannerTo(int fd) {
   FdSink sink(fd);
   Writer out(sink);
+  // A console that takes characters (Windows) shows the rule as drawn in any
+  // code page; everywhere else the banner is bytes.
+  if (isTerminal(fd)) {
+    std::string text;
+    StringSink textSink(text);
+    Writer textOut(textSink);
+    writeBanner(textOut, true);
+    textOut.flush();
+    if (writeConsoleText(fd, text)) {
+      if (fd == kStandardOutput) pauseForKey(kStandardInput, out);
+      return out.flush() ? 0 : out.error();
+    }
+  }
   bool utf8 = isTerminal(fd) &&
               localeNamesUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
   writeBanner(out, utf8);

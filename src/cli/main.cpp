@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "io/arguments.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return tagloom::runCommandLine(args);
+  tagloom::useBinaryStandardStreams();
+  return tagloom::runCommandLine(tagloom::commandLineArguments(argc, argv));
 }

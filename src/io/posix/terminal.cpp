@@ -26,4 +26,7 @@ void waitForKeyPress(int fd) {
   if (restore) tcsetattr(fd, TCSANOW, &saved);
 }
 
+// A POSIX terminal takes bytes.
+bool writeConsoleText(int, std::string_view) { return false; }
+
 }  // namespace tagloom

@@ -1,0 +1,72 @@
+// File-system queries on Windows; see path_info.h. std::filesystem with paths
+// made from UTF-8, so that names outside the ANSI code page survive.
+#include "io/path_info.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "io/windows/wide_text.h"
+
+namespace tagloom {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+PathKind kindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::regular:
+      return PathKind::File;
+    case fs::file_type::directory:
+      return PathKind::Folder;
+    case fs::file_type::symlink:
+      return PathKind::Link;
+    default:
+      return PathKind::Other;
+  }
+}
+
+// The callers speak errno; a Windows error code is mapped to its errno
+// counterpart where there is one.
+int errnoOf(const std::error_code& error) {
+  if (error.value() == 0) return EIO;
+  if (error.category() == std::generic_category()) return error.value();
+  int mapped = error.default_error_condition().value();
+  return error.default_error_condition().category() == std::generic_category() && mapped != 0 ? mapped : EIO;
+}
+
+fs::path pathOf(const std::string& utf8) { return fs::path(windows::widen(utf8)); }
+
+}  // namespace
+
+PathInfo inspectPath(const std::string& path) {
+  std::error_code error;
+  fs::file_status status = fs::status(pathOf(path), error);
+  PathInfo info;
+  if (error) {
+    info.error = errnoOf(error);
+    return info;
+  }
+  info.kind = kindOf(status.type());
+  return info;
+}
+
+bool pathExists(const std::string& path) { return inspectPath(path).error == 0; }
+
+int listFolder(const std::string& path, std::vector<FolderEntry>& entries) {
+  entries.clear();
+  std::error_code error;
+  fs::directory_iterator it(pathOf(path), error);
+  if (error) return errnoOf(error);
+  for (; it != fs::directory_iterator(); it.increment(error)) {
+    std::error_code typeError;
+    fs::file_type type = it->symlink_status(typeError).type();
+    entries.push_back(FolderEntry{windows::narrow(it->path().filename().wstring()),
+                                  typeError ? PathKind::Other : kindOf(type)});
+  }
+  if (error) return errnoOf(error);
+  return 0;
+}
+
+}  // namespace tagloom
