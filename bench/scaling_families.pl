@@ -52,6 +52,8 @@ my @families = (
   ['script-parens', '"<script><script>(</script>" x k, then ")" x k', sub { my $k = int($_[0] / 27); ('<script><script>(</script>' x $k) . (')' x $k) }],
   ['script-cases', 'units with "</script", "</SCRIPT" and "</Script" in turn, ";/*" in each, then "*/"', sub { fill($_[0], $cases, '*/') }],
   ['script-title', '"<Script><Script>;/*</Script>" repeated, then "*/": only the third letter case', sub { fill($_[0], '<Script><Script>;/*</Script>', '*/') }],
+  ['script-regex-class', '"<script>" then "[/" repeated: every "/" may open a regular expression that an unclosed "[" class keeps open', sub { '<script>' . fill($_[0] - 8, '[/') }],
+  ['script-group-regex', '"<script>(" then "[/" repeated: the same inside a parenthesis group', sub { '<script>(' . fill($_[0] - 9, '[/') }],
   # More of the closer index.
   ['distinct-pairs', '"<n1>x</n1><n2>x</n2>...": elements closed on the line, every name different', sub { grow($_[0], sub { "<n$_[0]>x</n$_[0]>" }) }],
   ['prefix-names', '"<q><qq><qqq>...": every name a prefix of the next', sub { grow($_[0], sub { '<' . ('q' x $_[0]) . '>' }) }],

@@ -34,6 +34,30 @@ struct LineContext {
   NextMarker scriptEndTitle{"</Script"};
   CloserIndex closers;
 
+  // The ends of strings and block comments, remembered for one reader of
+  // the line's code. A string or comment read far past an end tag is cut
+  // back there, and the next block's string or comment would search the
+  // same bytes again. Each reader's positions only move forward, so each
+  // keeps its own memory: the script scanner, and the search for a server
+  // block's end.
+  struct LiteralEnds {
+    NextQuote dq{'"'};
+    NextQuote sq{'\''};
+    NextMarker commentClose{"*/"};
+    // "<?" inside a script string: a server block the string holds.
+    NextMarker serverOpen{"<?"};
+
+    NextQuote& quote(char q) { return q == '"' ? dq : sq; }
+    void reset() {
+      dq.reset();
+      sq.reset();
+      commentClose.reset();
+      serverOpen.reset();
+    }
+  };
+  LiteralEnds scannerEnds;
+  LiteralEnds blockEndEnds;
+
   // Set by the script scanner for the token it has just read: where the part
   // of the token that lies inside a literal (string, template literal,
   // regular expression, heredoc) or a block comment begins; that part runs
@@ -50,6 +74,8 @@ struct LineContext {
                           &scriptEndTitle}) {
       m->reset();
     }
+    scannerEnds.reset();
+    blockEndEnds.reset();
   }
 };
 

@@ -1,8 +1,9 @@
-// Plain marker searches within a line, and a memory of the last one, so that
-// a scanner whose position only moves forward searches each marker's bytes
-// once per line however many segments or tokens the line holds.
+// Plain marker and quote searches within a line, and a memory of the last
+// one, so that a scanner whose position only moves forward searches each
+// marker's bytes once per line however many segments or tokens it holds.
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 namespace tagloom {
@@ -37,6 +38,56 @@ class NextMarker {
   std::string_view marker_;
   const char* from_ = nullptr;
   const char* found_ = nullptr;
+  bool valid_ = false;
+};
+
+// Whether the byte at `at` is escaped: an odd number of backslashes stand
+// right before it on the line that begins at lineStart.
+inline bool isEscaped(const char* lineStart, const char* at) {
+  const char* b = at;
+  while (b > lineStart && b[-1] == '\\') --b;
+  return ((at - b) & 1) != 0;
+}
+
+// The position after the first `quote` in [from, end) that is not escaped,
+// or nullptr when the line holds none.
+inline const char* closingQuoteAfter(const char* lineStart, const char* from, const char* end, char quote) {
+  const char* q = from;
+  while (q < end) {
+    const void* hit = std::memchr(q, quote, static_cast<size_t>(end - q));
+    if (hit == nullptr) return nullptr;
+    const char* found = static_cast<const char*>(hit);
+    if (!isEscaped(lineStart, found)) return found + 1;
+    q = found + 1;
+  }
+  return nullptr;
+}
+
+// The next quote of one kind that is not escaped, remembered for one line
+// like NextMarker: the answer depends only on where the search starts, so an
+// answer found from an earlier position serves every later position up to
+// the quote. A string whose later quotes are all escaped would otherwise
+// send every string that opens after it to the line's end again. Call
+// reset() when a new line starts.
+class NextQuote {
+ public:
+  explicit NextQuote(char quote) : quote_(quote) {}
+
+  void reset() { valid_ = false; }
+
+  // closingQuoteAfter(lineStart, from, end, quote) for this line's quote.
+  const char* after(const char* lineStart, const char* from, const char* end) {
+    if (valid_ && from >= from_ && (after_ == nullptr || from < after_)) return after_;
+    from_ = from;
+    after_ = closingQuoteAfter(lineStart, from, end, quote_);
+    valid_ = true;
+    return after_;
+  }
+
+ private:
+  char quote_;
+  const char* from_ = nullptr;
+  const char* after_ = nullptr;
   bool valid_ = false;
 };
 

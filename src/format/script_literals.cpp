@@ -6,18 +6,6 @@
 
 namespace tagloom {
 
-const char* closingQuoteAfter(const char* lineStart, const char* from, const char* end, char quote) {
-  const char* q = from;
-  while (q < end) {
-    const void* hit = std::memchr(q, quote, static_cast<size_t>(end - q));
-    if (hit == nullptr) return nullptr;
-    const char* found = static_cast<const char*>(hit);
-    if (!isEscaped(lineStart, found)) return found + 1;
-    q = found + 1;
-  }
-  return nullptr;
-}
-
 const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char* end) {
   while (p < end && !frames.empty()) {
     const int32_t top = frames.back();

@@ -8,23 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "format/next_marker.h"
 #include "format/text.h"
 
 namespace tagloom {
 
 inline bool isWordByte(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
-
-// Whether the byte at `at` is escaped: an odd number of backslashes stand
-// right before it on the line that begins at lineStart.
-inline bool isEscaped(const char* lineStart, const char* at) {
-  const char* b = at;
-  while (b > lineStart && b[-1] == '\\') --b;
-  return ((at - b) & 1) != 0;
-}
-
-// The position after the first `quote` in [from, end) that is not escaped,
-// or nullptr when the line holds none.
-const char* closingQuoteAfter(const char* lineStart, const char* from, const char* end, char quote);
 
 // Frames of open template literals, innermost last (see runTemplate).
 inline constexpr int32_t kTemplateText = 0;  // the text of a template

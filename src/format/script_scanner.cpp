@@ -82,10 +82,12 @@ void markComment(FormatContext& c, const char* from) {
 // The position after the string's closing quote, or nullptr.
 const char* closingQuoteInScript(FormatContext& c, const char* from, char quote) {
   const char* end = c.line.end;
+  LineContext::LiteralEnds& ends = c.line.scannerEnds;
   for (const char* q = from;;) {
-    const char* after = closingQuoteAfter(c.line.start, q, end, quote);
-    const char* opener = findIn(q, after != nullptr ? after - 1 : end, "<?");
-    if (opener == nullptr) return after;
+    const char* after = ends.quote(quote).after(c.line.start, q, end);
+    // The first "<?" of the string, before its closing quote.
+    const char* opener = ends.serverOpen.find(q, end);
+    if (opener == nullptr || (after != nullptr && opener + 2 > after - 1)) return after;
     const char* blockEnd = findServerBlockEnd(c, opener + 2);
     if (blockEnd == nullptr) return after;
     q = blockEnd + 2;
@@ -99,7 +101,7 @@ const char* continueString(FormatContext& c, const char* from, char quote,
                            TokenState stateWhenClosed) {
   const char* after = c.state.markupState == MarkupState::Script
                           ? closingQuoteInScript(c, from, quote)
-                          : closingQuoteAfter(c.line.start, from, c.line.end, quote);
+                          : c.line.scannerEnds.quote(quote).after(c.line.start, from, c.line.end);
   if (after == nullptr) return c.line.end;
   c.state.tokenState = stateWhenClosed;
   return after;
@@ -136,7 +138,7 @@ const char* continueHeredoc(FormatContext& c, const char* from, TokenState state
 // Continues a block comment from `from`, looking for its "*/".
 const char* continueBlockComment(FormatContext& c, const char* from, TokenState stateWhenOpen,
                                  TokenState stateWhenClosed) {
-  const char* close = findIn(from, c.line.end, "*/");
+  const char* close = c.line.scannerEnds.commentClose.find(from, c.line.end);
   if (close == nullptr) {
     c.state.tokenState = stateWhenOpen;
     return c.line.end;
@@ -289,7 +291,7 @@ const char* scanSemicolon(FormatContext& c, const char* afterSemicolon) {
   }
   if (end - r >= 2 && r[0] == '/' && r[1] == '*') {
     markComment(c, r);
-    const char* close = findIn(r + 2, end, "*/");
+    const char* close = c.line.scannerEnds.commentClose.find(r + 2, end);
     if (close != nullptr) return close + 2;
     c.state.tokenState = TokenState::BlockComment;
     return end;

@@ -43,7 +43,7 @@ const char* findServerBlockEnd(FormatContext& c, const char* from) {
     switch (mark) {
       case '"':
       case '\'':
-        after = closingQuoteAfter(c.line.start, q + 1, end, mark);
+        after = c.line.blockEndEnds.quote(mark).after(c.line.start, q + 1, end);
         break;
       case '`':
         c.line.frameScratch.assign(1, kTemplateText);
@@ -54,7 +54,7 @@ const char* findServerBlockEnd(FormatContext& c, const char* from) {
         if (pairFollows && q[1] == '/') {
           inLineComment = true;
         } else if (pairFollows && q[1] == '*') {
-          const char* close = findIn(q + 2, end, "*/");
+          const char* close = c.line.blockEndEnds.commentClose.find(q + 2, end);
           after = close != nullptr ? close + 2 : nullptr;
         }
         break;

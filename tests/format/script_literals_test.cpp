@@ -77,5 +77,24 @@ TEST(LiteralLog, RecordsEachLiteralWhereItWasWritten) {
   EXPECT_FALSE(literalsKept(log, output.substr(0, log.literals.back().at + 2)));
 }
 
+TEST(NextQuote, AnswersAsAFreshSearchFromEveryPosition) {
+  // The remembered answer serves later positions up to the quote; any other
+  // position searches again. Escaped quotes, a doubled backslash and a line
+  // that ends with no quote of one kind are covered, in both directions.
+  const std::string line = "a\\\"b'c\"d\\\\\"e\\'f\"";
+  const char* begin = line.data();
+  const char* end = begin + line.size();
+  for (char quote : {'"', '\''}) {
+    NextQuote forward(quote);
+    NextQuote backward(quote);
+    for (size_t i = 0; i <= line.size(); ++i) {
+      const char* from = begin + i;
+      const char* back = end - i;
+      EXPECT_EQ(forward.after(begin, from, end), closingQuoteAfter(begin, from, end, quote)) << quote << i;
+      EXPECT_EQ(backward.after(begin, back, end), closingQuoteAfter(begin, back, end, quote)) << quote << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tagloom
