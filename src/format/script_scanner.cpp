@@ -9,9 +9,6 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "format/next_marker.h"
 #include "format/text.h"
@@ -164,29 +161,11 @@ template <bool Server>
 constexpr GroupMarks<Server> kGroupMarks;
 
 // The first byte in [p, end) that a group acts on, or end. Groups often hold
-// long runs of other bytes (calls with many arguments): sixteen bytes are
-// compared at a time where the vector unit allows it.
+// long runs of other bytes (calls with many arguments): one table look-up a
+// byte. (A sixteen-byte vector loop here saved under 1 % of the whole
+// filter's instructions on the benchmark corpus, so it was not kept.)
 template <bool Server>
 inline const char* nextGroupMark(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i open = _mm_set1_epi8('(');
-  const __m128i close = _mm_set1_epi8(')');
-  const __m128i dq = _mm_set1_epi8('"');
-  const __m128i sq = _mm_set1_epi8('\'');
-  const __m128i tick = _mm_set1_epi8('`');
-  const __m128i slash = _mm_set1_epi8('/');
-  const __m128i hash = _mm_set1_epi8('#');
-  const __m128i less = _mm_set1_epi8('<');
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)),
-                               _mm_or_si128(_mm_cmpeq_epi8(v, dq), _mm_cmpeq_epi8(v, sq)));
-    hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, tick), _mm_cmpeq_epi8(v, slash)));
-    if (Server) hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, hash), _mm_cmpeq_epi8(v, less)));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    if (mask != 0) return p + __builtin_ctz(mask);
-  }
-#endif
   while (p < end && !kGroupMarks<Server>.at[static_cast<unsigned char>(*p)]) ++p;
   return p;
 }
