@@ -1,5 +1,7 @@
 // Lays out the inside of a script element or server block by brace level and
 // statement keywords, and hands the line back to the markup at its end tag.
+// Literals are written as read: a line that begins or ends inside one keeps
+// its own bytes, and no line break is put into one.
 #pragma once
 
 #include "format/context.h"

@@ -111,7 +111,7 @@ const char* continueTemplate(FormatContext& c, const char* from, TokenState stat
   return after;
 }
 
-// Starts a template literal whose backtick is just before `from`.
+// Opens the frames of a template literal whose backtick was just read.
 void openTemplate(FormatContext& c) { c.state.templateFrames.assign(1, kTemplateText); }
 
 // A line of a heredoc body: the whole line, or, on the closing line (the
