@@ -1,12 +1,12 @@
-// File-system queries on Windows; see path_info.h. std::filesystem with paths
-// made from UTF-8, so that names outside the ANSI code page survive.
+// File-system queries through std::filesystem; see path_info.h. Names pass
+// through native_name.h, the one part that differs between systems.
 #include "io/path_info.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "io/windows/wide_text.h"
+#include "io/native_name.h"
 
 namespace tagloom {
 
@@ -27,8 +27,8 @@ PathKind kindOf(fs::file_type type) {
   }
 }
 
-// The callers speak errno; a Windows error code is mapped to its errno
-// counterpart where there is one.
+// The callers speak errno; a system error code (Windows reports its own) is
+// mapped to its errno counterpart where there is one.
 int errnoOf(const std::error_code& error) {
   if (error.value() == 0) return EIO;
   if (error.category() == std::generic_category()) return error.value();
@@ -36,13 +36,11 @@ int errnoOf(const std::error_code& error) {
   return error.default_error_condition().category() == std::generic_category() && mapped != 0 ? mapped : EIO;
 }
 
-fs::path pathOf(const std::string& utf8) { return fs::path(windows::widen(utf8)); }
-
 }  // namespace
 
 PathInfo inspectPath(const std::string& path) {
   std::error_code error;
-  fs::file_status status = fs::status(pathOf(path), error);
+  fs::file_status status = fs::status(nativePath(path), error);
   PathInfo info;
   if (error) {
     info.error = errnoOf(error);
@@ -57,12 +55,12 @@ bool pathExists(const std::string& path) { return inspectPath(path).error == 0; 
 int listFolder(const std::string& path, std::vector<FolderEntry>& entries) {
   entries.clear();
   std::error_code error;
-  fs::directory_iterator it(pathOf(path), error);
+  fs::directory_iterator it(nativePath(path), error);
   if (error) return errnoOf(error);
   for (; it != fs::directory_iterator(); it.increment(error)) {
     std::error_code typeError;
     fs::file_type type = it->symlink_status(typeError).type();
-    entries.push_back(FolderEntry{windows::narrow(it->path().filename().wstring()),
+    entries.push_back(FolderEntry{utf8Name(it->path().filename()),
                                   typeError ? PathKind::Other : kindOf(type)});
   }
   if (error) return errnoOf(error);
