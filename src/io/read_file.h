@@ -2,6 +2,7 @@
 // for the modes that work on files rather than on standard input alone.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tagloom {
@@ -17,5 +18,8 @@ int readWholeFd(int fd, std::string& content);
 // Opens `path` for reading into `fd`; returns 0 or the errno of the failure.
 int openForReading(const std::string& path, int& fd);
 void closeFile(int fd);
+
+// The size of the regular file open as `fd`, or 0 for anything else.
+size_t regularFileSize(int fd);
 
 }  // namespace tagloom

@@ -1,4 +1,4 @@
-// Whole-file reads on Windows; see read_file.h. Names are UTF-8 in the
+// Opening files and the size of a regular file on Windows; see read_file.h. Names are UTF-8 in the
 // program and UTF-16 at the system's interface.
 #include "io/read_file.h"
 
@@ -21,36 +21,11 @@
 
 namespace tagloom {
 
-int readWholeFd(int fd, std::string& content) {
-  content.clear();
-  size_t expected = 0;
+size_t regularFileSize(int fd) {
   struct _stat64 info {};
-  if (_fstat64(fd, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG && info.st_size > 0) {
-    expected = static_cast<size_t>(info.st_size);
-  }
-  size_t used = 0;
-  for (;;) {
-    if (content.size() - used < 4096) content.resize(std::max(content.size() * 2, expected + 4096));
-    long n = readSome(fd, content.data() + used, content.size() - used);
-    if (n < 0) {
-      const int error = errno;
-      content.clear();
-      return error;
-    }
-    if (n == 0) break;
-    used += static_cast<size_t>(n);
-  }
-  content.resize(used);
-  return 0;
-}
-
-int readWholeFile(const std::string& path, std::string& content) {
-  content.clear();
-  int fd = -1;
-  if (int error = openForReading(path, fd); error != 0) return error;
-  int error = readWholeFd(fd, content);
-  closeFile(fd);
-  return error;
+  return _fstat64(fd, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG && info.st_size > 0
+             ? static_cast<size_t>(info.st_size)
+             : 0;
 }
 
 int openForReading(const std::string& path, int& fd) {
