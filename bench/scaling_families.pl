@@ -53,6 +53,7 @@ my @families = (
   ['script-cases', 'units with "</script", "</SCRIPT" and "</Script" in turn, ";/*" in each, then "*/"', sub { fill($_[0], $cases, '*/') }],
   ['script-title', '"<Script><Script>;/*</Script>" repeated, then "*/": only the third letter case', sub { fill($_[0], '<Script><Script>;/*</Script>', '*/') }],
   ['script-regex-class', '"<script>" then "[/" repeated: every "/" may open a regular expression that an unclosed "[" class keeps open', sub { '<script>' . fill($_[0] - 8, '[/') }],
+  ['script-regex-far', '"<script>x=/[\\/</script>" repeated, then "]/": every expression closes at the line\'s end, past its end tag', sub { fill($_[0], '<script>x=/[\\/</script>', ']/') }],
   ['script-group-regex', '"<script>(" then "[/" repeated: the same inside a parenthesis group', sub { '<script>(' . fill($_[0] - 9, '[/') }],
   # More of the closer index.
   ['distinct-pairs', '"<n1>x</n1><n2>x</n2>...": elements closed on the line, every name different', sub { grow($_[0], sub { "<n$_[0]>x</n$_[0]>" }) }],

@@ -46,6 +46,8 @@ struct LineContext {
     NextMarker commentClose{"*/"};
     // "<?" inside a script string: a server block the string holds.
     NextMarker serverOpen{"<?"};
+    // Regular expressions, read in script elements only.
+    NextRegexEnd regex;
 
     NextQuote& quote(char q) { return q == '"' ? dq : sq; }
     void reset() {
@@ -53,6 +55,7 @@ struct LineContext {
       sq.reset();
       commentClose.reset();
       serverOpen.reset();
+      regex.reset();
     }
   };
   LiteralEnds scannerEnds;

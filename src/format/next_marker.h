@@ -1,6 +1,7 @@
-// Plain marker and quote searches within a line, and a memory of the last
-// one, so that a scanner whose position only moves forward searches each
-// marker's bytes once per line however many segments or tokens it holds.
+// Plain marker, quote and regular-expression searches within a line, and a
+// memory of the last one, so that a scanner whose position only moves
+// forward searches each marker's bytes once per line however many segments
+// or tokens it holds.
 #pragma once
 
 #include <cstring>
@@ -88,6 +89,45 @@ class NextQuote {
   char quote_;
   const char* from_ = nullptr;
   const char* after_ = nullptr;
+  bool valid_ = false;
+};
+
+// A regular expression whose body starts at `p`, right after its opening
+// "/": the position after its closing "/" (the first one not escaped and not
+// inside a [...] class) and the letters of its flags, or nullptr when the
+// line ends first.
+const char* regexEnd(const char* p, const char* end);
+
+// regexEnd remembered for one line, so that a scanner whose position only
+// moves forward reads each byte a bounded number of times however many "/"
+// it tries: a line full of "[/" would otherwise send every "/" to the
+// line's end again. Call reset() when a new line starts.
+//
+// From a body start p whose byte before is not a backslash, whether a byte
+// is escaped does not depend on p, and a "[" at or after p is inside a class
+// until a "]": the expression closes at the first unescaped "/" before the
+// first unescaped "[", or else at the first unescaped "/" after that "["
+// whose last unescaped bracket before it is a "]". The three searches each
+// depend only on where they start, so each keeps its last answer.
+class NextRegexEnd {
+ public:
+  void reset() {
+    slash_.reset();
+    classOpen_.reset();
+    valid_ = false;
+  }
+
+  // regexEnd(p, end) for a body start p of the line that begins at lineStart.
+  const char* after(const char* lineStart, const char* p, const char* end);
+
+ private:
+  // The first "/" after the "[" at k whose last bracket before it is "]".
+  const char* slashAfterClass(const char* k, const char* end);
+
+  NextQuote slash_{'/'};
+  NextQuote classOpen_{'['};
+  const char* from_ = nullptr;
+  const char* found_ = nullptr;
   bool valid_ = false;
 };
 

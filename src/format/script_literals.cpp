@@ -69,28 +69,6 @@ const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char*
   return p < end ? p : end;
 }
 
-const char* regexEnd(const char* p, const char* end) {
-  bool inClass = false;
-  while (p < end) {
-    const char c = *p;
-    if (c == '\\') {
-      p += 2;
-      continue;
-    }
-    if (c == '[') {
-      inClass = true;
-    } else if (c == ']') {
-      inClass = false;
-    } else if (c == '/' && !inClass) {
-      ++p;
-      while (p < end && isLetter(*p)) ++p;
-      return p;
-    }
-    ++p;
-  }
-  return nullptr;
-}
-
 namespace {
 
 bool isOperandKeyword(std::string_view word) {

@@ -31,12 +31,6 @@ inline constexpr int32_t kCodeComment = -3;  // a block comment inside a substit
 // frames as they stand there.
 const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char* end);
 
-// A regular expression whose body starts at `p`, right after its opening
-// "/": the position after its closing "/" (the first one not escaped and not
-// inside a [...] class) and the letters of its flags, or nullptr when the
-// line ends first.
-const char* regexEnd(const char* p, const char* end);
-
 // Whether code that ends with the last non-blank byte of [from, end) leaves
 // an operand expected, so that a "/" after it starts a regular expression:
 // that byte is one of ( , = : [ ! & | ? { } ; + - * % < > ~ ^ (but "++" and

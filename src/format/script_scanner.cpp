@@ -217,7 +217,7 @@ const char* continueGroupOf(FormatContext& c, const char* from) {
           return q + 2;
         }
         if (!Server && expectsOperandAfter(from, q, c.state.operandExpected) &&
-            regexEnd(q + 1, end) != nullptr) {
+            c.line.scannerEnds.regex.after(c.line.start, q + 1, end) != nullptr) {
           c.state.tokenState = TokenState::ParenRegex;
           markLiteral(c, q);
           return q + 1;
@@ -322,7 +322,7 @@ const char* startToken(FormatContext& c, const char* p) {
         return continueBlockComment(c, q, TokenState::BlockComment, TokenState::None);
       }
       if (!server && c.state.operandExpected) {
-        if (const char* after = regexEnd(q, end)) {
+        if (const char* after = c.line.scannerEnds.regex.after(c.line.start, q, end)) {
           c.state.tokenState = TokenState::None;
           c.state.operandExpected = false;
           markLiteral(c, p);
@@ -422,7 +422,7 @@ const char* scanScriptToken(FormatContext& c, const char* p) {
     case TokenState::ParenHeredoc:
       return continueHeredoc(c, p, TokenState::Parens);
     default: {  // TokenState::ParenRegex: it was seen to close on this line
-      const char* after = regexEnd(p, c.line.end);
+      const char* after = c.line.scannerEnds.regex.after(c.line.start, p, c.line.end);
       c.state.tokenState = TokenState::Parens;
       return after != nullptr ? after : c.line.end;
     }

@@ -4,12 +4,15 @@
 // records where each literal went.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "format/formatter.h"
 #include "format/literal_log.h"
 #include "format/script_fixture.h"
+#include "format/script_literals.h"
 
 namespace tagloom {
 namespace {
@@ -92,6 +95,34 @@ TEST(NextQuote, AnswersAsAFreshSearchFromEveryPosition) {
       const char* back = end - i;
       EXPECT_EQ(forward.after(begin, from, end), closingQuoteAfter(begin, from, end, quote)) << quote << i;
       EXPECT_EQ(backward.after(begin, back, end), closingQuoteAfter(begin, back, end, quote)) << quote << i;
+    }
+  }
+}
+
+TEST(NextRegexEnd, AnswersAsAFreshReadFromEveryPosition) {
+  // Lines of slashes, brackets, backslashes and letters, read from every
+  // position forward (as the scanner does), backward and in a scrambled
+  // order: the remembered answers are those of a fresh read.
+  std::mt19937 random(7);
+  const std::string alphabet = "/[]\\ag";
+  for (int round = 0; round < 300; ++round) {
+    std::string line(1 + random() % 40, ' ');
+    for (char& c : line) c = alphabet[random() % alphabet.size()];
+    const char* begin = line.data();
+    const char* end = begin + line.size();
+    std::vector<size_t> order(line.size() + 1);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<size_t> scrambled = order;
+    std::shuffle(scrambled.begin(), scrambled.end(), random);
+    for (const std::vector<size_t>* positions : {&order, &scrambled}) {
+      NextRegexEnd forward;
+      NextRegexEnd backward;
+      for (size_t k = 0; k < positions->size(); ++k) {
+        const char* from = begin + (*positions)[k];
+        const char* back = end - (*positions)[k];
+        EXPECT_EQ(forward.after(begin, from, end), regexEnd(from, end)) << line << " from " << (from - begin);
+        EXPECT_EQ(backward.after(begin, back, end), regexEnd(back, end)) << line << " from " << (back - begin);
+      }
     }
   }
 }
