@@ -47,7 +47,7 @@ mkdir -p "$CACHE/debs" "$CACHE/root"
 cd "$CACHE"
 
 # The derived files depend on the package list: start over when it changes.
-STAMP="${PACKAGES[*]} corpus=$CORPUS_BYTES slice=$SLICE_BYTES copies=$BIG_COPIES"
+STAMP="${PACKAGES[*]} corpus=$CORPUS_BYTES slice=$SLICE_BYTES copies=$BIG_COPIES php-closed"
 if [ ! -f packages.stamp ] || [ "$(cat packages.stamp)" != "$STAMP" ]; then
   rm -f corpus.html multiline.html oneline.html big.html manifest.txt files.txt
 fi
@@ -79,7 +79,10 @@ done
 
 # 3. The corpus: whole pages, package by package and in sorted path order
 # within each, until it is ~100 MB. Each page is followed by a newline if it
-# lacks one, so no two pages share a line.
+# lacks one, so no two pages share a line. A PHP page whose code runs to its
+# end (no "?>" after its last "<?", as PHP allows) is followed by a line
+# "?>": the filter carries its state from line to line, and without it every
+# later page of the stream would be read as that page's code.
 if [ ! -f corpus.html ]; then
   log "building corpus.html"
   : > files.all
@@ -96,8 +99,18 @@ if [ ! -f corpus.html ]; then
     awk -v limit="$CORPUS_BYTES" -v total="$(stat -c %s corpus.tmp)" '
       total < limit {
         print $0 > "files.txt.part"
-        while ((getline line < $0) > 0) { print line; total += length(line) + 1 }
+        open = 0
+        while ((getline line < $0) > 0) {
+          print line
+          total += length(line) + 1
+          rest = line
+          while (match(rest, /<\?|\?>/)) {
+            open = substr(rest, RSTART, 2) == "<?"
+            rest = substr(rest, RSTART + 2)
+          }
+        }
         close($0)
+        if (open && $0 ~ /\.php$/) { print "?>"; total += 3 }
       }
     ' files.all >> corpus.tmp
     cat files.txt.part >> files.txt

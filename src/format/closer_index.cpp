@@ -21,7 +21,7 @@ namespace {
 bool isServerName(std::string_view name) { return !name.empty() && name.front() == '?'; }
 
 bool matchesAt(const char* x, const char* end, std::string_view text) {
-  return static_cast<size_t>(end - x) >= text.size() && (text.empty() || std::memcmp(x, text.data(), text.size()) == 0);
+  return static_cast<size_t>(end - x) >= text.size() && sameBytes(x, text.data(), text.size());
 }
 
 // a followed by b. (Built by appending: GCC 12 warns falsely about the

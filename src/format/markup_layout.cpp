@@ -37,7 +37,8 @@ const char* emitMarkupSegment(FormatContext& c, const char* rest) {
 
   bool closesVerbatim = false;
   if (!segment.name.empty()) {
-    const bool indenting = c.settings.indentTags.contains(segment.name);
+    const uint8_t kinds = c.settings.kindsOf(segment.name);
+    const bool indenting = (kinds & kIndentTag) != 0;
     if (indenting) {
       if (!segment.closing) {
         ++s.depth;
@@ -48,7 +49,7 @@ const char* emitMarkupSegment(FormatContext& c, const char* rest) {
         --s.depth;
       }
     }
-    if (indenting || c.settings.breakTags.contains(segment.name)) {
+    if ((kinds & (kIndentTag | kBreakTag)) != 0) {
       if (!s.atLineStart) {
         writeLineBreak(c);
         s.atLineStart = true;
@@ -58,7 +59,7 @@ const char* emitMarkupSegment(FormatContext& c, const char* rest) {
         next = trimSet(c, next);
       }
     }
-    if (c.settings.verbatimTags.contains(segment.name)) {
+    if ((kinds & kVerbatimTag) != 0) {
       s.verbatim = segment.closing ? Verbatim::Closed : Verbatim::Open;
       closesVerbatim = segment.closing;
     }

@@ -9,12 +9,30 @@
 
 namespace tagloom {
 
-// The first `marker` in [from, end), or nullptr.
+// Whether the n bytes at a and at b are the same. Markers and tag names are
+// a few bytes long: a plain loop costs less than a call to memcmp.
+inline bool sameBytes(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// The first `marker` in [from, end), or nullptr: memchr for its first byte,
+// the rest compared in place.
 inline const char* findIn(const char* from, const char* end, std::string_view marker) {
   if (from >= end) return nullptr;
-  const std::string_view text(from, static_cast<size_t>(end - from));
-  const size_t at = text.find(marker);
-  return at == std::string_view::npos ? nullptr : from + at;
+  const size_t n = marker.size();
+  if (n == 0) return from;
+  if (static_cast<size_t>(end - from) < n) return nullptr;
+  const char first = marker.front();
+  const char* last = end - n;  // the last place the marker can begin
+  for (const char* x = from; x <= last; ++x) {
+    x = static_cast<const char*>(std::memchr(x, first, static_cast<size_t>(last - x) + 1));
+    if (x == nullptr) return nullptr;
+    if (sameBytes(x + 1, marker.data() + 1, n - 1)) return x;
+  }
+  return nullptr;
 }
 
 // The next occurrence of one fixed marker. Valid for one line: call reset()

@@ -43,6 +43,24 @@ std::string buildTagList(std::string_view argument, std::string_view defaultPart
   return list;
 }
 
+namespace {
+
+bool holdsComma(std::string_view name) {
+  for (char c : name) {
+    if (c == ',') return true;
+  }
+  return false;
+}
+
+bool holdsUpperCase(std::string_view name) {
+  for (char c : name) {
+    if (c >= 'A' && c <= 'Z') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 TagList::TagList(std::string list) : text_(std::move(list)) {
   // Every stretch between two commas is an entry; what stands before the
   // first comma is not, as no comma precedes it.
@@ -50,31 +68,31 @@ TagList::TagList(std::string list) : text_(std::move(list)) {
   while (comma != std::string::npos) {
     const size_t next = text_.find(',', comma + 1);
     if (next == std::string::npos) break;
-    entries_.emplace(text_, comma + 1, next - comma - 1);
+    const std::string_view entry = std::string_view(text_).substr(comma + 1, next - comma - 1);
+    if (!holdsUpperCase(entry)) entries_.emplace(entry);
     comma = next;
   }
 }
 
 bool TagList::contains(std::string_view name) const {
   if (name.empty() || name.front() == ',') return false;
-  // ",name," with the name folded; most names fit the buffer on the stack.
-  char shortKey[64];
-  std::string longKey;
-  char* key = shortKey;
-  if (name.size() + 2 > sizeof shortKey) {
-    longKey.resize(name.size() + 2);
-    key = longKey.data();
+  if (!holdsComma(name)) return entries_.find(name) != entries_.end();
+  // A name holding a comma can match several entries in a row: ",name,"
+  // folded is looked for in the whole list.
+  std::string key = ",";
+  for (char c : name) key.push_back(foldedByte(c));
+  key.push_back(',');
+  return text_.find(key) != std::string::npos;
+}
+
+uint8_t Settings::kindsOf(std::string_view name) const {
+  if (name.empty() || name.front() == ',') return 0;
+  if (holdsComma(name)) {
+    return static_cast<uint8_t>((indentTags.contains(name) ? kIndentTag : 0) | (breakTags.contains(name) ? kBreakTag : 0) |
+                                (verbatimTags.contains(name) ? kVerbatimTag : 0));
   }
-  key[0] = ',';
-  for (size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    key[i + 1] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  key[name.size() + 1] = ',';
-  const std::string_view folded(key + 1, name.size());
-  if (folded.find(',') == std::string_view::npos) return entries_.find(folded) != entries_.end();
-  // A name holding a comma can match several entries in a row.
-  return text_.find(std::string_view(key, name.size() + 2)) != std::string::npos;
+  const auto found = tagKinds.find(name);
+  return found == tagKinds.end() ? 0 : found->second;
 }
 
 Settings Settings::fromArguments(std::string_view units, std::string_view indentList,
@@ -83,13 +101,19 @@ Settings Settings::fromArguments(std::string_view units, std::string_view indent
   TagList verbatim(buildTagList(verbatimList, kDefaultVerbatimTags));
   const bool script = verbatim.contains("script");
   const bool server = verbatim.contains("?");
-  return Settings{markupUnitFrom(units[0]),
-                  scriptUnitFrom(units[1]),
-                  TagList(buildTagList(indentList, kDefaultIndentTags)),
-                  TagList(buildTagList(breakList, kDefaultBreakTags)),
-                  std::move(verbatim),
-                  script,
-                  server};
+  Settings settings{markupUnitFrom(units[0]),
+                    scriptUnitFrom(units[1]),
+                    TagList(buildTagList(indentList, kDefaultIndentTags)),
+                    TagList(buildTagList(breakList, kDefaultBreakTags)),
+                    std::move(verbatim),
+                    script,
+                    server,
+                    {}};
+  for (const auto& [list, kind] : {std::pair{&settings.indentTags, kIndentTag}, std::pair{&settings.breakTags, kBreakTag},
+                                   std::pair{&settings.verbatimTags, kVerbatimTag}}) {
+    for (const std::string& entry : list->entries()) settings.tagKinds[entry] |= kind;
+  }
+  return settings;
 }
 
 }  // namespace tagloom

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tagloom {
@@ -36,6 +37,28 @@ inline constexpr std::string_view kDefaultVerbatimTags = ",pre,style,";
 // it is. Either way one "," is appended.
 std::string buildTagList(std::string_view argument, std::string_view defaultPart);
 
+// Tag names are looked up as they stand in the page, folded to lower case
+// (A to Z only) by the hash and the comparison rather than copied first.
+inline char foldedByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+struct FoldedHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const {
+    uint64_t hash = 1469598103934665603u;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(foldedByte(c))) * 1099511628211u;
+    return static_cast<size_t>(hash);
+  }
+};
+struct FoldedEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (foldedByte(a[i]) != foldedByte(b[i])) return false;
+    }
+    return true;
+  }
+};
+
 // A comma-bracketed list of lower-case tag names. A name is listed when
 // ",name," (the name folded to lower case, A to Z only) occurs in the list.
 class TagList {
@@ -43,18 +66,17 @@ class TagList {
   explicit TagList(std::string list);
   bool contains(std::string_view name) const;
   const std::string& text() const { return text_; }
+  // The entries a name without a comma can be: those between two commas
+  // that hold no upper-case letter (a folded name never matches one).
+  const std::unordered_set<std::string, FoldedHash, FoldedEqual>& entries() const { return entries_; }
 
  private:
   std::string text_;
-  // The entries that stand between two commas; a name without a comma is
-  // listed exactly when it is one of them. Looked up by views, so a lookup
-  // makes no string.
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  std::unordered_set<std::string, Hash, std::equal_to<>> entries_;
+  std::unordered_set<std::string, FoldedHash, FoldedEqual> entries_;
 };
+
+// What a tag name is listed as, one bit for each list.
+enum TagKind : uint8_t { kIndentTag = 1, kBreakTag = 2, kVerbatimTag = 4 };
 
 struct Settings {
   Unit markupUnit;
@@ -65,6 +87,13 @@ struct Settings {
   // Whether script elements and server blocks ("?") are in the verbatim list.
   bool verbatimScript;
   bool verbatimServer;
+
+  // The lists' entries with the kinds each is listed as: every tag of a page
+  // is looked up once, not once for each list.
+  std::unordered_map<std::string, uint8_t, FoldedHash, FoldedEqual> tagKinds;
+
+  // The TagKind bits of `name`: indentTags.contains(name) and so on.
+  uint8_t kindsOf(std::string_view name) const;
 
   // From the four arguments; the units argument must hold two bytes or more.
   static Settings fromArguments(std::string_view units, std::string_view indentList,

@@ -90,6 +90,26 @@ TEST(TagList, AgreesWithTheSubstringSearch) {
   }
 }
 
+// One look-up gives what the three lists say of a name.
+TEST(TagList, KindsAgreeWithEachList) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 1000; ++round) {
+    const Settings s = Settings::fromArguments("4t", randomText(rng, 10), randomText(rng, 10), randomText(rng, 10));
+    for (int n = 0; n < 20; ++n) {
+      const std::string name = randomText(rng, 4);
+      const uint8_t expected = static_cast<uint8_t>((s.indentTags.contains(name) ? kIndentTag : 0) |
+                                                    (s.breakTags.contains(name) ? kBreakTag : 0) |
+                                                    (s.verbatimTags.contains(name) ? kVerbatimTag : 0));
+      ASSERT_EQ(s.kindsOf(name), expected) << "name [" << name << "]";
+    }
+  }
+  const Settings defaults = Settings::fromArguments("4t", "D", "D", "D");
+  EXPECT_EQ(defaults.kindsOf("UL"), kIndentTag);
+  EXPECT_EQ(defaults.kindsOf("li"), kBreakTag);
+  EXPECT_EQ(defaults.kindsOf("Pre"), kVerbatimTag);
+  EXPECT_EQ(defaults.kindsOf("span"), 0);
+}
+
 TEST(TagList, DefaultListsAndCommaNames) {
   const Settings s = Settings::fromArguments("4t", "D,a,b", "D", "D,script");
   EXPECT_TRUE(s.indentTags.contains("DIV"));
