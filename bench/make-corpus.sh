@@ -10,6 +10,7 @@
 #   corpus.html     ~100 MB: the packages' pages concatenated in sorted path order
 #   multiline.html  the first ~10 MB of corpus.html (whole lines)
 #   oneline.html    the same bytes with every newline removed: one line
+#   markup.html     corpus.html without script elements and server blocks
 #   big.html        ~1 GB: corpus.html repeated, for the memory check
 #   tiny.html       a 20-byte page, for the start-up time
 #   manifest.txt    package versions, file sizes, longest line, checksums
@@ -47,9 +48,9 @@ mkdir -p "$CACHE/debs" "$CACHE/root"
 cd "$CACHE"
 
 # The derived files depend on the package list: start over when it changes.
-STAMP="${PACKAGES[*]} corpus=$CORPUS_BYTES slice=$SLICE_BYTES copies=$BIG_COPIES php-closed"
+STAMP="${PACKAGES[*]} corpus=$CORPUS_BYTES slice=$SLICE_BYTES copies=$BIG_COPIES php-closed markup"
 if [ ! -f packages.stamp ] || [ "$(cat packages.stamp)" != "$STAMP" ]; then
-  rm -f corpus.html multiline.html oneline.html big.html manifest.txt files.txt
+  rm -f corpus.html multiline.html oneline.html markup.html big.html manifest.txt files.txt
 fi
 
 # 1. Download the packages (once).
@@ -136,6 +137,18 @@ if [ ! -f multiline.html ] || [ ! -f oneline.html ]; then
   mv oneline.tmp oneline.html
 fi
 
+# 4b. The markup alone: the corpus with its script elements (and the
+# noscript elements a script opener's name matches), its server blocks and
+# any "<?" left taken out. No rule for the code inside scripts or server
+# blocks applies to it, so builds with different rules for code lay it out
+# alike and their speed on markup can be compared.
+if [ ! -f markup.html ]; then
+  log "building markup.html"
+  perl -0777 -pe 's{<script\b.*?</script\s*>}{}gis; s{<noscript\b.*?</noscript\s*>}{}gis; s{<\?.*?\?>}{}gs; s{<\?}{}g' \
+    corpus.html > markup.tmp
+  mv markup.tmp markup.html
+fi
+
 # 5. The ~1 GB stream: the corpus repeated.
 if [ ! -f big.html ]; then
   log "building big.html"
@@ -159,7 +172,7 @@ if [ ! -f manifest.txt ]; then
       echo "  $(basename "$deb") sha256=$(sha256sum "$deb" | cut -d' ' -f1)"
     done
     echo "pages: $(wc -l < files.txt)"
-    for f in corpus.html multiline.html oneline.html big.html tiny.html; do
+    for f in corpus.html multiline.html oneline.html markup.html big.html tiny.html; do
       echo "$f: bytes=$(stat -c %s "$f") lines=$(wc -l < "$f")"
     done
     echo "longest line of corpus.html: $(awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' corpus.html) bytes"

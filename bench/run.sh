@@ -93,6 +93,7 @@ export TAGLOOM="$BUILD/tagloom"
 export TRIM="$BUILD/bench/tagloom_trim_baseline"
 export CORPUS="$CACHE/corpus.html"
 export MULTI="$CACHE/multiline.html"
+export MARKUP="$CACHE/markup.html"
 export ONELINE="$CACHE/oneline.html"
 export BIG="$CACHE/big.html"
 export TINY="$CACHE/tiny.html"
@@ -237,6 +238,13 @@ if [ -n "$AGAINST" ]; then
     cat '{ cat < "$IN" | cat ; } > /dev/null 2>&1' || { log "timing the corpus failed"; exit 1; }
   read -r SPEED SPEED_LOW SPEED_HIGH <<<"$(round_ratio other this)"
 
+  log "timing both builds on markup.html in turns, $RUNS rounds"
+  export IN="$MARKUP"
+  interleaved "$RUNS" 1 \
+    this-markup '{ "$TAGLOOM" 4t D D D < "$IN" ; } > /dev/null 2>&1' \
+    other-markup '{ "$OTHER" 4t D D D < "$IN" ; } > /dev/null 2>&1' || { log "timing markup.html failed"; exit 1; }
+  read -r MSPEED MSPEED_LOW MSPEED_HIGH <<<"$(round_ratio other-markup this-markup)"
+
   log "counting instructions (callgrind)"
   # instructions NAME PROGRAM FILE: instructions per byte of FILE, of every
   # thread of PROGRAM. Exact for a single thread; a build with a second
@@ -254,6 +262,8 @@ if [ -n "$AGAINST" ]; then
   # lines and more tags per line.
   IPB_CORPUS_THIS=$(instructions this-corpus-callgrind "$TAGLOOM" "$CORPUS")
   IPB_CORPUS_OTHER=$(instructions other-corpus-callgrind "$OTHER" "$CORPUS")
+  IPB_MARKUP_THIS=$(instructions this-markup-callgrind "$TAGLOOM" "$MARKUP")
+  IPB_MARKUP_OTHER=$(instructions other-markup-callgrind "$OTHER" "$MARKUP")
 
   log "timing the single-line page and its many-line twin in turns, $RUNS rounds"
   interleaved "$RUNS" 1 \
@@ -320,6 +330,8 @@ if [ -n "$AGAINST" ]; then
   THROUGHPUT=$(div "${MEDIAN[other]}" "${MEDIAN[this]}")
   IPB_RATIO=$(div "$IPB_THIS" "$IPB_OTHER")
   IPB_CORPUS_RATIO=$(div "$IPB_CORPUS_THIS" "$IPB_CORPUS_OTHER")
+  MTHROUGHPUT=$(div "${MEDIAN[other-markup]}" "${MEDIAN[this-markup]}")
+  IPB_MARKUP_RATIO=$(div "$IPB_MARKUP_THIS" "$IPB_MARKUP_OTHER")
   L_CORPUS=$(limit_mib "$LONGEST")
   L_ONE=$(limit_mib "$ONE_BYTES")
   S_SH=$(div "${MEDIAN[startup-this]}" "${MEDIAN[startup-cat]}")
@@ -342,6 +354,13 @@ if [ -n "$AGAINST" ]; then
       "**$(fmt "$IPB_RATIO" 3)**" "$(check "$IPB_RATIO" 1.10 "≤ 1.10")"
     cells "instructions per byte, corpus" "$(fmt "$IPB_CORPUS_THIS" 2)" "$(fmt "$IPB_CORPUS_OTHER" 2)" \
       "**$(fmt "$IPB_CORPUS_RATIO" 3)**" "$(check "$IPB_CORPUS_RATIO" 1.10 "≤ 1.10")"
+    cells "markup.html, wall s: median (fastest–slowest)" "$(times this-markup)" "$(times other-markup)" \
+      "$(ratio this-markup other-markup 3)" ""
+    cells "markup.html, throughput of the medians" "" "" \
+      "**$(fmt "$MTHROUGHPUT" 3)** (by round: median $(fmt "$MSPEED" 3), $(range "$MSPEED_LOW" "$MSPEED_HIGH" 3))" \
+      "$(check 0.8 "$MTHROUGHPUT" "≥ 0.8")"
+    cells "instructions per byte, markup.html" "$(fmt "$IPB_MARKUP_THIS" 2)" "$(fmt "$IPB_MARKUP_OTHER" 2)" \
+      "**$(fmt "$IPB_MARKUP_RATIO" 3)**" "$(check "$IPB_MARKUP_RATIO" 1.10 "≤ 1.10")"
     cells "one line vs many: time per byte, oneline.html ÷ multiline.html (lowest–highest round)" \
       "$(fmt "$ONE_THIS" 2) × ($(range "$ONE_THIS_LOW" "$ONE_THIS_HIGH" 2))" \
       "$(fmt "$ONE_OTHER" 2) × ($(range "$ONE_OTHER_LOW" "$ONE_OTHER_HIGH" 2))" \
