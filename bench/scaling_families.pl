@@ -48,6 +48,8 @@ my @families = (
   # More of the script scanner.
   ['server-comment', '"<?/*<??>" repeated, then "*/": a block comment token', sub { fill($_[0], '<?/*<??>', '*/') }],
   ['server-dq-string', '"<?<?\\"?>" repeated, then "\"": a string whose later quotes are escaped', sub { fill($_[0], '<?<?\\"?>', '"') }],
+  ['server-interpolation', '"<?\"{$a[\"?>" repeated, then "\"]}\"": PHP string expressions nested ever deeper', sub { fill($_[0], '<?"{$a["?>', '"]}"') }],
+  ['server-interpolation-closed', '"<?=\"{$a[\"k;\"]}\"?>" repeated: a whole string with an expression in each block', sub { fill($_[0], '<?="{$a["k;"]}"?>') }],
   ['script-sq-string', q{"<script><script>\\'</script>" repeated, then "'"}, sub { fill($_[0], q{<script><script>\\'</script>}, q{'}) }],
   ['script-parens', '"<script><script>(</script>" x k, then ")" x k', sub { my $k = int($_[0] / 27); ('<script><script>(</script>' x $k) . (')' x $k) }],
   ['script-cases', 'units with "</script", "</SCRIPT" and "</Script" in turn, ";/*" in each, then "*/"', sub { fill($_[0], $cases, '*/') }],

@@ -48,6 +48,9 @@ struct LineContext {
     NextMarker serverOpen{"<?"};
     // Regular expressions, read in script elements only.
     NextRegexEnd regex;
+    // What opens an expression in a PHP double-quoted string.
+    NextMarker braceDollar{"{$"};
+    NextMarker dollarBrace{"${"};
 
     NextQuote& quote(char q) { return q == '"' ? dq : sq; }
     void reset() {
@@ -56,6 +59,8 @@ struct LineContext {
       commentClose.reset();
       serverOpen.reset();
       regex.reset();
+      braceDollar.reset();
+      dollarBrace.reset();
     }
   };
   LiteralEnds scannerEnds;

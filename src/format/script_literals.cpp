@@ -10,13 +10,15 @@ const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char*
   while (p < end && !frames.empty()) {
     const int32_t top = frames.back();
     const char c = *p;
-    if (top == kTemplateText) {
+    if (top == kTemplateText || top == kPhpDqText) {
+      const bool php = top == kPhpDqText;
+      const char next = end - p >= 2 ? p[1] : '\0';
       if (c == '\\') {
         p += 2;
-      } else if (c == '`') {
+      } else if (c == (php ? '"' : '`')) {
         frames.pop_back();
         ++p;
-      } else if (c == '$' && end - p >= 2 && p[1] == '{') {
+      } else if ((c == '$' && next == '{') || (php && c == '{' && next == '$')) {
         frames.push_back(1);
         p += 2;
       } else {
@@ -31,7 +33,7 @@ const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char*
           if (--frames.back() == 0) frames.pop_back();
           break;
         case '"':
-          frames.push_back(kCodeDq);
+          frames.push_back(frames.front() == kPhpDqText ? kPhpDqText : kCodeDq);
           break;
         case '\'':
           frames.push_back(kCodeSq);
@@ -67,6 +69,17 @@ const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char*
   }
   // A backslash at the very end steps past it.
   return p < end ? p : end;
+}
+
+const char* phpInterpolation(LineContext::LiteralEnds& ends, const char* lineStart, const char* from,
+                             const char* end) {
+  const char* first = nullptr;
+  for (NextMarker* marker : {&ends.braceDollar, &ends.dollarBrace}) {
+    const char* found = marker->find(from, end);
+    while (found != nullptr && isEscaped(lineStart, found)) found = marker->find(found + 1, end);
+    if (found != nullptr && (first == nullptr || found < first)) first = found;
+  }
+  return first;
 }
 
 namespace {

@@ -20,7 +20,13 @@ inline constexpr int32_t kTemplateText = 0;  // the text of a template
 inline constexpr int32_t kCodeDq = -1;       // a "..." string inside a substitution
 inline constexpr int32_t kCodeSq = -2;       // a '...' string inside a substitution
 inline constexpr int32_t kCodeComment = -3;  // a block comment inside a substitution
+inline constexpr int32_t kPhpDqText = -4;    // the text of a PHP "..." string
 // Any count above 0: the code of a "${" substitution with that many "{" open.
+//
+// A PHP double-quoted string read this way (frames starting with
+// kPhpDqText) closes at its unescaped '"', and "{$" or "${" opens the code
+// of an expression, counted as a substitution; a '"' in that code opens
+// another such string.
 
 // Reads on from `p` through the template literals open in `frames`: a
 // backtick not escaped ends a template's text, "${" opens a substitution,
@@ -30,6 +36,13 @@ inline constexpr int32_t kCodeComment = -3;  // a block comment inside a substit
 // that closes the outermost template, with `frames` empty, or `end` with the
 // frames as they stand there.
 const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char* end);
+
+// The first "{$" or "${" in [from, lineEnd) whose first byte is not
+// escaped, or nullptr: in a PHP double-quoted string it opens an
+// expression, which may hold quotes of its own. `ends` keeps the searches'
+// answers for the line [lineStart, lineEnd).
+const char* phpInterpolation(LineContext::LiteralEnds& ends, const char* lineStart, const char* from,
+                             const char* lineEnd);
 
 // Whether code that ends with the last non-blank byte of [from, end) leaves
 // an operand expected, so that a "/" after it starts a regular expression:

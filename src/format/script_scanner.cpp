@@ -91,15 +91,28 @@ const char* closingQuoteInScript(FormatContext& c, const char* from, char quote)
   }
 }
 
+const char* continueTemplate(FormatContext& c, const char* from, TokenState stateWhenClosed);
+
 // Continues a string from `from`: the token ends after the first quote that
 // is not escaped. Unclosed, the string takes the rest of the line and the
 // state stays as it is.
 const char* continueString(FormatContext& c, const char* from, char quote,
                            TokenState stateWhenClosed) {
-  const char* after = c.state.markupState == MarkupState::Script
-                          ? closingQuoteInScript(c, from, quote)
-                          : c.line.scannerEnds.quote(quote).after(c.line.start, from, c.line.end);
-  if (after == nullptr) return c.line.end;
+  const char* end = c.line.end;
+  const bool script = c.state.markupState == MarkupState::Script;
+  const char* after =
+      script ? closingQuoteInScript(c, from, quote) : c.line.scannerEnds.quote(quote).after(c.line.start, from, end);
+  if (!script && quote == '"') {
+    // A PHP string whose expression ("{$a["k"]}") comes before its closing
+    // quote is read with the frames of a template literal.
+    const char* opener = phpInterpolation(c.line.scannerEnds, c.line.start, from, end);
+    if (opener != nullptr && (after == nullptr || opener < after - 1)) {
+      c.state.templateFrames.assign(1, kPhpDqText);
+      c.state.tokenState = stateWhenClosed == TokenState::Parens ? TokenState::ParenTemplate : TokenState::Template;
+      return continueTemplate(c, from, stateWhenClosed);
+    }
+  }
+  if (after == nullptr) return end;
   c.state.tokenState = stateWhenClosed;
   return after;
 }
