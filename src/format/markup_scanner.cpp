@@ -139,7 +139,9 @@ const char* scanInsideTag(FormatContext& c, const char* p) {
       case MarkupState::TagServer:
       case MarkupState::TagDqServer:
       case MarkupState::TagSqServer: {
-        const char* serverClose = c.line.serverClose.find(p, end);
+        // The block's code is read as PHP reads it: a "?>" in one of its
+        // strings or comments does not end it.
+        const char* serverClose = findServerBlockEnd(c, p);
         if (serverClose == nullptr) return end;
         p = serverClose + 2;
         ms = ms == MarkupState::TagServer     ? MarkupState::InTag

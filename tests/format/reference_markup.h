@@ -149,7 +149,7 @@ inline Segment scan(const std::string& s, size_t rest, MarkupState& state) {
         state = MarkupState::TagSq;
       }
     } else if (state == MarkupState::TagServer || state == MarkupState::TagDqServer || state == MarkupState::TagSqServer) {
-      size_t sc = s.find("?>", p);
+      size_t sc = serverBlockEnd(s, p);
       if (sc == npos) {
         seg.end = s.size();
         break;
