@@ -58,6 +58,8 @@ my @families = (
   ['script-regex-far', '"<script>x=/[\\/</script>" repeated, then "]/": every expression closes at the line\'s end, past its end tag', sub { fill($_[0], '<script>x=/[\\/</script>', ']/') }],
   ['script-group-regex', '"<script>(" then "[/" repeated: the same inside a parenthesis group', sub { '<script>(' . fill($_[0] - 9, '[/') }],
   # More of the closer index.
+  ['nested-same', '"<a>" x k, then "</a>" x k: one name whose table holds every tag of the line', sub { my $k = int($_[0] / 7); ('<a>' x $k) . ('</a>' x $k) }],
+  ['nested-distinct', '"<n1><n2>...<nk>", then "</n1></n2>...</nk>": a table for every name', sub { my $h = grow(int($_[0] / 2), sub { "<n$_[0]>" }); my $k = () = $h =~ /</g; $h . join('', map { "</n$_>" } 1 .. $k) }],
   ['distinct-pairs', '"<n1>x</n1><n2>x</n2>...": elements closed on the line, every name different', sub { grow($_[0], sub { "<n$_[0]>x</n$_[0]>" }) }],
   ['prefix-names', '"<q><qq><qqq>...": every name a prefix of the next', sub { grow($_[0], sub { '<' . ('q' x $_[0]) . '>' }) }],
   # The markup and comment scanners: every marker they search for.
