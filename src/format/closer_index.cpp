@@ -135,10 +135,21 @@ const char* CloserIndex::find(const char* p, std::string_view name) {
   }
   const Table* table = tableFor(name);
   if (table == nullptr) return nullptr;
+  // The first opener or closer at or after p: a closer pairs itself, an
+  // opener has its answer.
   const auto offset = static_cast<uint32_t>(p - start_);
-  const auto first = static_cast<size_t>(std::lower_bound(table->at.begin(), table->at.end(), offset) - table->at.begin());
-  if (first == table->at.size() || table->answer[first] == kNone) return nullptr;
-  const char* closer = start_ + table->at[table->answer[first]];
+  const uint32_t* openersEnd = table->openers + table->openerCount;
+  const uint32_t* closersEnd = table->closers + table->closerCount;
+  const uint32_t* opener = std::lower_bound(table->openers, openersEnd, offset);
+  const uint32_t* closerAt = std::lower_bound(table->closers, closersEnd, offset);
+  uint32_t k = kNone;
+  if (closerAt != closersEnd && (opener == openersEnd || *closerAt < *opener)) {
+    k = static_cast<uint32_t>(closerAt - table->closers);
+  } else if (opener != openersEnd) {
+    k = table->answer[static_cast<size_t>(opener - table->openers)];
+  }
+  if (k == kNone) return nullptr;
+  const char* closer = start_ + table->closers[k];
   if (!isServerName(name) && !serverMarksBalance(p, closer)) return nullptr;
   return closer;
 }
@@ -187,20 +198,31 @@ void CloserIndex::buildGroups(NameGroups& groups) {
   groups.names.clear();
   groups.slots.assign(64, 0);
   groups.byName.clear();
-  // Each place with the index of its name, in line order; then the places
-  // are put into their groups, the groups in the order the names were met.
-  std::vector<std::pair<uint32_t, uint32_t>> met;
-  for (const char* x = findIn(start, end, "<"); x != nullptr; x = findIn(x + 1, end, "<")) {
-    const char* name = x + groups.skip;
-    if (name >= end || !isLetter(*name) || (groups.skip == 2 && x[1] != '/')) continue;
-    met.emplace_back(static_cast<uint32_t>(x - start), nameId(groups, name, keyLength(name, end), true));
-  }
-  groups.bounds.assign(groups.names.size() + 1, 0);
-  for (const auto& place : met) ++groups.bounds[place.second + 1];
+  groups.bounds.assign(1, 0);
+  // Calls `use(x, name)` for each place x whose name (`skip` bytes after
+  // its "<") begins with a letter.
+  auto eachPlace = [&](auto use) {
+    for (const char* x = findIn(start, end, "<"); x != nullptr; x = findIn(x + 1, end, "<")) {
+      const char* name = x + groups.skip;
+      if (name >= end || !isLetter(*name) || (groups.skip == 2 && x[1] != '/')) continue;
+      use(x, name);
+    }
+  };
+  // Two passes over the line: the names and how many places each has, then
+  // the places put into their groups (in the order the names were met), so
+  // that nothing but the groups is held.
+  eachPlace([&](const char*, const char* name) {
+    const uint32_t k = nameId(groups, name, keyLength(name, end), true);
+    if (groups.bounds.size() < k + 2) groups.bounds.resize(k + 2, 0);
+    ++groups.bounds[k + 1];
+  });
   for (size_t k = 1; k < groups.bounds.size(); ++k) groups.bounds[k] += groups.bounds[k - 1];
-  groups.places.resize(met.size());
+  groups.places.resize(groups.bounds.back());
   // The bounds move up as places are put in, and are moved back after.
-  for (const auto& place : met) groups.places[groups.bounds[place.second]++] = place.first;
+  eachPlace([&](const char* x, const char* name) {
+    const uint32_t k = nameId(groups, name, keyLength(name, end), false);
+    groups.places[groups.bounds[k]++] = static_cast<uint32_t>(x - start);
+  });
   for (size_t k = groups.bounds.size() - 1; k > 0; --k) groups.bounds[k] = groups.bounds[k - 1];
   groups.bounds[0] = 0;
   groups.built = true;
@@ -210,24 +232,20 @@ void CloserIndex::buildGroups(NameGroups& groups) {
 // "<"). A name without a "<" begins every name of the line that it is a
 // prefix of: those are one stretch of the names in byte order. A name with a
 // "<" is looked for where the part before its "<" is a whole name.
-void CloserIndex::collect(std::vector<uint32_t>& into, NameGroups& groups, std::string_view name) {
-  into.clear();
-  // The places of one name are in order already; those of several are
-  // merged as they are taken.
-  auto take = [&](uint32_t k) {
-    const size_t before = into.size();
-    into.insert(into.end(), groups.places.begin() + groups.bounds[k], groups.places.begin() + groups.bounds[k + 1]);
-    std::inplace_merge(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(before), into.end());
+CloserIndex::Places CloserIndex::collect(std::vector<uint32_t>& own, NameGroups& groups, std::string_view name) {
+  own.clear();
+  auto group = [&](uint32_t k) {
+    return Places{groups.places.data() + groups.bounds[k], groups.bounds[k + 1] - groups.bounds[k]};
   };
   const size_t lt = name.find('<');
   if (lt != std::string_view::npos) {
     const std::string_view head = name.substr(0, lt);
     const uint32_t k = nameId(groups, head.data(), static_cast<uint32_t>(head.size()), false);
-    if (k == kNone) return;
+    if (k == kNone) return {};
     for (uint32_t i = groups.bounds[k]; i < groups.bounds[k + 1]; ++i) {
-      if (matchesAt(start_ + groups.places[i] + groups.skip, end_, name)) into.push_back(groups.places[i]);
+      if (matchesAt(start_ + groups.places[i] + groups.skip, end_, name)) own.push_back(groups.places[i]);
     }
-    return;
+    return Places{own.data(), own.size()};
   }
   if (groups.byName.empty() && !groups.names.empty()) {
     groups.byName.resize(groups.names.size());
@@ -235,82 +253,116 @@ void CloserIndex::collect(std::vector<uint32_t>& into, NameGroups& groups, std::
     std::sort(groups.byName.begin(), groups.byName.end(),
               [&](uint32_t a, uint32_t b) { return nameText(groups, a) < nameText(groups, b); });
   }
-  auto it = std::lower_bound(groups.byName.begin(), groups.byName.end(), name,
-                             [&](uint32_t k, std::string_view n) { return nameText(groups, k) < n; });
-  for (; it != groups.byName.end() && nameText(groups, *it).substr(0, name.size()) == name; ++it) take(*it);
+  auto first = std::lower_bound(groups.byName.begin(), groups.byName.end(), name,
+                                [&](uint32_t k, std::string_view n) { return nameText(groups, k) < n; });
+  auto last = first;
+  while (last != groups.byName.end() && nameText(groups, *last).substr(0, name.size()) == name) ++last;
+  if (last - first == 1) return group(*first);
+  // The places of one name are in order already; those of several are
+  // merged as they are taken.
+  for (auto it = first; it != last; ++it) {
+    const Places places = group(*it);
+    const size_t before = own.size();
+    own.insert(own.end(), places.at, places.at + places.count);
+    std::inplace_merge(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(before), own.end());
+  }
+  return Places{own.data(), own.size()};
 }
 
 const CloserIndex::Table* CloserIndex::tableFor(std::string_view name) {
   auto found = tables_.find(name);
-  if (found != tables_.end()) return found->second.at.empty() ? nullptr : &found->second;
+  if (found != tables_.end()) return found->second.closerCount == 0 ? nullptr : &found->second;
 
   // Openers and closers, each ascending. A name without closers on the
   // line needs no table: nothing can pair.
-  std::vector<uint32_t> openers;
-  std::vector<uint32_t> closers;
+  std::vector<uint32_t> ownClosers;
+  Places closers;
   const bool grouped = !name.empty() && isLetter(name.front());
   if (grouped) {
     if (!closers_.built) buildGroups(closers_);
-    collect(closers, closers_, name);
+    closers = collect(ownClosers, closers_, name);
   } else {
-    collectAll(closers, start_, end_, closerOf(name));
+    collectAll(ownClosers, start_, end_, closerOf(name));
+    closers = Places{ownClosers.data(), ownClosers.size()};
   }
   // The other names ("--", "?" and the empty name of a continued tag) are
   // searched for over the whole line: their table is kept even when empty.
-  if (closers.empty()) {
+  if (closers.count == 0) {
     if (!grouped) tables_[name];
     return nullptr;
   }
+  Table& table = tables_[name];
+  // Moved, the list keeps its storage: a view of it stays valid.
+  table.ownClosers = std::move(ownClosers);
+  Places openers;
   if (grouped) {
     if (!openers_.built) buildGroups(openers_);
-    collect(openers, openers_, name);
+    openers = collect(table.ownOpeners, openers_, name);
   } else {
-    collectAll(openers, start_, end_, openerOf(name));
-  }
-  Table& table = tables_[name];
-
-  // Merged, each entry with its step of the balance: +1 for an opener, -1
-  // for a closer. An offset can hold both an opener and a closer (with an
-  // empty name "</" is also "<"); it is then one closer that leaves the
-  // balance as it was.
-  const size_t entries = openers.size() + closers.size();
-  std::vector<int8_t> step;
-  table.at.reserve(entries);
-  step.reserve(entries);
-  int64_t balance = 0;
-  int64_t low = 0;
-  int64_t high = 0;
-  size_t i = 0;
-  size_t j = 0;
-  while (i < openers.size() || j < closers.size()) {
-    if (j == closers.size() || (i < openers.size() && openers[i] < closers[j])) {
-      table.at.push_back(openers[i++]);
-      step.push_back(1);
-    } else {
-      table.at.push_back(closers[j++]);
-      step.push_back(-1);
-      if (i < openers.size() && openers[i] == table.at.back()) {
-        ++i;
-        step.back() = 0;
-      }
+    collectAll(table.ownOpeners, start_, end_, openerOf(name));
+    // An offset can hold both an opener and a closer (with an empty name
+    // "</" is also "<"): it is one closer, which leaves the balance as it
+    // was, so such openers are left out. That happens only when the opener
+    // begins the closer, and then at every closer: no closer ever pairs
+    // with an opener, and every answer stays none.
+    std::vector<uint32_t>& own = table.ownOpeners;
+    size_t kept = 0;
+    size_t j = 0;
+    for (uint32_t at : own) {
+      while (j < closers.count && closers.at[j] < at) ++j;
+      if (j == closers.count || closers.at[j] != at) own[kept++] = at;
     }
-    low = std::min(low, balance);
-    high = std::max(high, balance);
-    balance += step.back();
+    own.resize(kept);
+    openers = Places{own.data(), own.size()};
   }
-  std::vector<uint32_t>().swap(openers);
-  std::vector<uint32_t>().swap(closers);
+  table.openers = openers.at;
+  table.openerCount = openers.count;
+  table.closers = closers.at;
+  table.closerCount = closers.count;
 
-  // From the right, with the balance before each entry worked back from the
-  // end: for each entry, the first closer at or after it with the same
-  // balance. Only openers step up, so a step that is not +1 is a closer's.
-  std::vector<uint32_t> lastAtBalance(static_cast<size_t>(high - low) + 1, kNone);
-  table.answer.resize(table.at.size());
-  for (size_t k = table.at.size(); k-- > 0;) {
-    balance -= step[k];
-    uint32_t& last = lastAtBalance[static_cast<size_t>(balance - low)];
-    if (step[k] != 1) last = static_cast<uint32_t>(k);
-    table.answer[k] = last;
+  // Each opener with the closer that pairs with it, by a stack of waiting
+  // openers threaded through `answer` (each holds the one below it).
+  const uint32_t* o = openers.at;
+  const uint32_t* c = closers.at;
+  const size_t nO = openers.count;
+  const size_t nC = closers.count;
+  std::vector<uint32_t>& answer = table.answer;
+  answer.assign(nO, kNone);
+  if (!grouped && closerOf(name).starts_with(openerOf(name))) return &table;
+  uint32_t top = kNone;
+  size_t i = 0;
+  for (size_t j = 0; j < nC; ++j) {
+    for (; i < nO && o[i] < c[j]; ++i) {
+      answer[i] = top;
+      top = static_cast<uint32_t>(i);
+    }
+    if (top != kNone) {
+      const uint32_t below = answer[top];
+      answer[top] = static_cast<uint32_t>(j);
+      top = below;
+    }
+  }
+  while (top != kNone) {
+    const uint32_t below = answer[top];
+    answer[top] = kNone;
+    top = below;
+  }
+  // From the right, each pair becomes an answer. A query just before opener
+  // k walks to its pair m, where the balance is back where it began: the
+  // next closer answers if it comes before the next opener, else that
+  // opener's answer does. The openers between k and its pair are as many
+  // as the closers between them, which all pair inside.
+  size_t firstAfter = nC;  // the first closer after o[k]
+  for (size_t k = nO; k-- > 0;) {
+    while (firstAfter > 0 && c[firstAfter - 1] > o[k]) --firstAfter;
+    const uint32_t m = answer[k];
+    if (m == kNone) continue;
+    const size_t next = k + 1 + (m - firstAfter);
+    if (m + 1 < nC && (next >= nO || c[m + 1] < o[next])) {
+      answer[k] = m + 1;
+    } else {
+      answer[k] = next < nO ? answer[next] : kNone;
+    }
   }
   return &table;
 }

@@ -39,11 +39,20 @@ class CloserIndex {
   static const char* findPlain(const char* p, const char* end, std::string_view name);
 
  private:
-  // Openers and closers of one name over the whole line, in order, and for
-  // each the index of the closer that a query just before it pairs with.
+  // The openers and the closers of one name over the whole line, each
+  // ascending, and for each opener the closer that a query just before it
+  // pairs with. The places are a view of the name groups' own list when
+  // the name is one group of it (the common case), else a list of the
+  // table's own: the table adds four bytes an opener to what the groups
+  // hold.
   struct Table {
-    std::vector<uint32_t> at;      // offsets from the line start
-    std::vector<uint32_t> answer;  // index into `at`, or kNone
+    const uint32_t* openers = nullptr;
+    size_t openerCount = 0;
+    const uint32_t* closers = nullptr;
+    size_t closerCount = 0;
+    std::vector<uint32_t> ownOpeners;
+    std::vector<uint32_t> ownClosers;
+    std::vector<uint32_t> answer;  // index into closers, or kNone
   };
   static constexpr uint32_t kNone = UINT32_MAX;
 
@@ -72,7 +81,13 @@ class CloserIndex {
   const char* walk(const char* p, std::string_view name, const char* limit, bool& decided) const;
   uint32_t nameId(NameGroups& groups, const char* at, uint32_t length, bool add);
   void buildGroups(NameGroups& groups);
-  void collect(std::vector<uint32_t>& into, NameGroups& groups, std::string_view name);
+  // The places of `name` in `groups`, ascending: a view of the groups' list,
+  // or of `own` when they had to be gathered.
+  struct Places {
+    const uint32_t* at = nullptr;
+    size_t count = 0;
+  };
+  Places collect(std::vector<uint32_t>& own, NameGroups& groups, std::string_view name);
   // The table of `name`, or nullptr when the line holds no closer of it.
   const Table* tableFor(std::string_view name);
   void buildServerMarks();

@@ -65,6 +65,35 @@ TEST(FindCloserRandom, TablesWalksAndPlainSearchMatchTheReference) {
   }
 }
 
+// Lines of whole tags, deeply nested and of names that begin one another,
+// so that tables pair openers with closers far apart.
+TEST(FindCloserRandom, TablesPairNestedElements) {
+  std::mt19937 rng(7);
+  const std::vector<std::string> tags = {"<b>", "</b>", "<br>", "</br>", "<x>", "</x>", "<", "</", "<?", "?>"};
+  const std::vector<std::string> names = {"b", "br", "x", "", "?", "b<"};
+  std::uniform_int_distribution<size_t> pick(0, tags.size() - 1);
+  std::uniform_int_distribution<size_t> count(0, 80);
+  CloserIndex tables;
+  tables.walkLimit = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    // Runs of openers, then of closers, make the nesting deep.
+    for (size_t n = count(rng), k = 0; k < n; ++k) {
+      const std::string& tag = tags[pick(rng)];
+      const bool opening = tag.size() < 2 || tag[1] != '/';
+      if ((k / 10) % 2 == 0 ? opening : !opening) line += tag;
+    }
+    const char* begin = line.data();
+    tables.reset(begin, begin + line.size());
+    for (size_t p = 0; p <= line.size(); ++p) {
+      for (const std::string& name : names) {
+        ASSERT_EQ(offsetOf(tables.find(begin + p, name), begin), reference::findCloser(line, p, name))
+            << "line [" << line << "] p=" << p << " name=" << name;
+      }
+    }
+  }
+}
+
 // Cuts a document of random lines with both the scanner and the reference,
 // carrying the state from line to line. Lines that a comment, script or
 // server block takes over are skipped on both sides with the state reset,
