@@ -1,12 +1,12 @@
 // Closer search; see closer_index.h.
 //
-// A table lists, in order, the positions of the line where an opener or a
-// closer of one name begins. With the balance (openers minus closers) counted
-// from the start of the table, the closer that pairs with a query at p is the
-// first closer at or after p whose balance equals the balance at p: until
-// then every closer is matched by an earlier opener, and the balance moves
-// one step at a time. One pass from the right gives that answer for every
-// entry, so each query is a binary search.
+// A table holds the positions of the line where an opener or a closer of one
+// name begins, openers and closers apart. A query at p is answered by the
+// first of them at or after p: a closer there is the answer itself; an
+// opener there walks to the closer it pairs with, after which the balance
+// (openers minus closers met) is back to 0, and the query is answered as one
+// just after that closer. So each opener keeps that answer, found once per
+// line, and each query is two binary searches.
 #include "format/closer_index.h"
 
 #include <algorithm>
