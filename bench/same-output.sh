@@ -68,11 +68,20 @@ for set in "${ARG_SETS[@]}"; do
     runs=$((runs + 1))
     rc_this=0
     rc_other=0
-    "$THIS" "${args[@]}" <"$input" >"$TMP/this.out" 2>"$TMP/this.err" || rc_this=$?
-    "$OTHER" "${args[@]}" <"$input" >"$TMP/other.out" 2>"$TMP/other.err" || rc_other=$?
+    # Outputs are compared by digest, not kept: under some argument sets
+    # the indentation of a long stream runs to many gigabytes.
+    set +e
+    "$THIS" "${args[@]}" <"$input" 2>"$TMP/this.err" | sha256sum >"$TMP/this.sum"
+    rc_this=${PIPESTATUS[0]}
+    "$OTHER" "${args[@]}" <"$input" 2>"$TMP/other.err" | sha256sum >"$TMP/other.sum"
+    rc_other=${PIPESTATUS[0]}
+    set -e
     what=()
-    if ! cmp -s "$TMP/this.out" "$TMP/other.out"; then
-      what+=("output ($(cmp "$TMP/this.out" "$TMP/other.out" 2>&1 | head -n 1 | sed "s|$TMP/||g" || true))")
+    if ! cmp -s "$TMP/this.sum" "$TMP/other.sum"; then
+      # Where they part, from a second run of both that stops there.
+      first=$(cmp <("$THIS" "${args[@]}" <"$input" 2>/dev/null) <("$OTHER" "${args[@]}" <"$input" 2>/dev/null) 2>&1 |
+        head -n 1 | sed 's|^/dev/fd/[0-9]* /dev/fd/[0-9]* ||' || true)
+      what+=("output (${first})")
     fi
     cmp -s "$TMP/this.err" "$TMP/other.err" || what+=("messages")
     [ "$rc_this" -eq "$rc_other" ] || what+=("exit status $rc_this vs $rc_other")
