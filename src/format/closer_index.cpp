@@ -167,96 +167,105 @@ uint64_t hashOf(std::string_view text) {
 
 }  // namespace
 
-uint32_t CloserIndex::nameId(NameGroups& groups, const char* at, uint32_t length, bool add) {
+std::string_view CloserIndex::nameText(uint32_t k) const {
+  const char* at = start_ + names_[k];
+  return std::string_view(at, keyLength(at, end_));
+}
+
+uint32_t CloserIndex::nameId(const char* at, uint32_t length, bool add) {
   const std::string_view text(at, length);
-  if (add && 2 * (groups.names.size() + 1) > groups.slots.size()) {
-    // Kept at most half full: grown, and every name put in again.
-    groups.slots.assign(2 * groups.slots.size(), 0);
-    const size_t mask = groups.slots.size() - 1;
-    for (uint32_t k = 0; k < groups.names.size(); ++k) {
-      size_t slot = hashOf(nameText(groups, k)) & mask;
-      while (groups.slots[slot] != 0) slot = (slot + 1) & mask;
-      groups.slots[slot] = k + 1;
+  if (slots_.empty()) {
+    if (!add) return kNone;
+    slots_.assign(64, 0);
+  }
+  if (add && 4 * (names_.size() + 1) > 3 * slots_.size()) {
+    // Kept at most three quarters full: grown, and every name put in again.
+    slots_.assign(2 * slots_.size(), 0);
+    const size_t mask = slots_.size() - 1;
+    for (uint32_t k = 0; k < names_.size(); ++k) {
+      size_t slot = hashOf(nameText(k)) & mask;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask;
+      slots_[slot] = k + 1;
     }
   }
-  const size_t mask = groups.slots.size() - 1;
+  const size_t mask = slots_.size() - 1;
   for (size_t slot = hashOf(text) & mask;; slot = (slot + 1) & mask) {
-    const uint32_t k = groups.slots[slot];
+    const uint32_t k = slots_[slot];
     if (k == 0) {
       if (!add) return kNone;
-      groups.names.push_back(NameGroups::Name{static_cast<uint32_t>(at - groups.skip - start_), length});
-      groups.slots[slot] = static_cast<uint32_t>(groups.names.size());
-      return static_cast<uint32_t>(groups.names.size() - 1);
+      names_.push_back(static_cast<uint32_t>(at - start_));
+      slots_[slot] = static_cast<uint32_t>(names_.size());
+      return static_cast<uint32_t>(names_.size() - 1);
     }
-    if (nameText(groups, k - 1) == text) return k - 1;
+    if (nameText(k - 1) == text) return k - 1;
   }
 }
 
-void CloserIndex::buildGroups(NameGroups& groups) {
+void CloserIndex::buildSide(Side& side) {
   const char* start = start_;
   const char* end = end_;
-  groups.names.clear();
-  groups.slots.assign(64, 0);
-  groups.byName.clear();
-  groups.bounds.assign(1, 0);
+  side.bounds.assign(1, 0);
   // Calls `use(x, name)` for each place x whose name (`skip` bytes after
   // its "<") begins with a letter.
   auto eachPlace = [&](auto use) {
     for (const char* x = findIn(start, end, "<"); x != nullptr; x = findIn(x + 1, end, "<")) {
-      const char* name = x + groups.skip;
-      if (name >= end || !isLetter(*name) || (groups.skip == 2 && x[1] != '/')) continue;
+      const char* name = x + side.skip;
+      if (name >= end || !isLetter(*name) || (side.skip == 2 && x[1] != '/')) continue;
       use(x, name);
     }
   };
   // Two passes over the line: the names and how many places each has, then
-  // the places put into their groups (in the order the names were met), so
-  // that nothing but the groups is held.
+  // the places put into their groups, so that nothing but the groups is held.
   eachPlace([&](const char*, const char* name) {
-    const uint32_t k = nameId(groups, name, keyLength(name, end), true);
-    if (groups.bounds.size() < k + 2) groups.bounds.resize(k + 2, 0);
-    ++groups.bounds[k + 1];
+    const uint32_t k = nameId(name, keyLength(name, end), true);
+    if (side.bounds.size() < k + 2) side.bounds.resize(k + 2, 0);
+    ++side.bounds[k + 1];
   });
-  for (size_t k = 1; k < groups.bounds.size(); ++k) groups.bounds[k] += groups.bounds[k - 1];
-  groups.places.resize(groups.bounds.back());
+  side.bounds.resize(names_.size() + 1, 0);
+  for (size_t k = 1; k < side.bounds.size(); ++k) side.bounds[k] += side.bounds[k - 1];
+  side.places.resize(side.bounds.back());
   // The bounds move up as places are put in, and are moved back after.
   eachPlace([&](const char* x, const char* name) {
-    const uint32_t k = nameId(groups, name, keyLength(name, end), false);
-    groups.places[groups.bounds[k]++] = static_cast<uint32_t>(x - start);
+    const uint32_t k = nameId(name, keyLength(name, end), false);
+    side.places[side.bounds[k]++] = static_cast<uint32_t>(x - start);
   });
-  for (size_t k = groups.bounds.size() - 1; k > 0; --k) groups.bounds[k] = groups.bounds[k - 1];
-  groups.bounds[0] = 0;
-  groups.built = true;
+  for (size_t k = side.bounds.size() - 1; k > 0; --k) side.bounds[k] = side.bounds[k - 1];
+  side.bounds[0] = 0;
+  // Names first met on this side have no places on the other one.
+  Side& other = &side == &openers_ ? closers_ : openers_;
+  if (other.built) other.bounds.resize(names_.size() + 1, other.bounds.back());
+  byName_.clear();
+  side.built = true;
 }
 
 // The places, ascending, at which `name` begins (`skip` bytes after the
 // "<"). A name without a "<" begins every name of the line that it is a
 // prefix of: those are one stretch of the names in byte order. A name with a
 // "<" is looked for where the part before its "<" is a whole name.
-CloserIndex::Places CloserIndex::collect(std::vector<uint32_t>& own, NameGroups& groups, std::string_view name) {
+CloserIndex::Places CloserIndex::collect(std::vector<uint32_t>& own, const Side& side, std::string_view name) {
   own.clear();
   auto group = [&](uint32_t k) {
-    return Places{groups.places.data() + groups.bounds[k], groups.bounds[k + 1] - groups.bounds[k]};
+    return Places{side.places.data() + side.bounds[k], side.bounds[k + 1] - side.bounds[k]};
   };
   const size_t lt = name.find('<');
   if (lt != std::string_view::npos) {
     const std::string_view head = name.substr(0, lt);
-    const uint32_t k = nameId(groups, head.data(), static_cast<uint32_t>(head.size()), false);
+    const uint32_t k = nameId(head.data(), static_cast<uint32_t>(head.size()), false);
     if (k == kNone) return {};
-    for (uint32_t i = groups.bounds[k]; i < groups.bounds[k + 1]; ++i) {
-      if (matchesAt(start_ + groups.places[i] + groups.skip, end_, name)) own.push_back(groups.places[i]);
+    for (uint32_t i = side.bounds[k]; i < side.bounds[k + 1]; ++i) {
+      if (matchesAt(start_ + side.places[i] + side.skip, end_, name)) own.push_back(side.places[i]);
     }
     return Places{own.data(), own.size()};
   }
-  if (groups.byName.empty() && !groups.names.empty()) {
-    groups.byName.resize(groups.names.size());
-    for (uint32_t k = 0; k < groups.byName.size(); ++k) groups.byName[k] = k;
-    std::sort(groups.byName.begin(), groups.byName.end(),
-              [&](uint32_t a, uint32_t b) { return nameText(groups, a) < nameText(groups, b); });
+  if (byName_.empty() && !names_.empty()) {
+    byName_.resize(names_.size());
+    for (uint32_t k = 0; k < byName_.size(); ++k) byName_[k] = k;
+    std::sort(byName_.begin(), byName_.end(), [&](uint32_t a, uint32_t b) { return nameText(a) < nameText(b); });
   }
-  auto first = std::lower_bound(groups.byName.begin(), groups.byName.end(), name,
-                                [&](uint32_t k, std::string_view n) { return nameText(groups, k) < n; });
+  auto first = std::lower_bound(byName_.begin(), byName_.end(), name,
+                                [&](uint32_t k, std::string_view n) { return nameText(k) < n; });
   auto last = first;
-  while (last != groups.byName.end() && nameText(groups, *last).substr(0, name.size()) == name) ++last;
+  while (last != byName_.end() && nameText(*last).substr(0, name.size()) == name) ++last;
   if (last - first == 1) return group(*first);
   // The places of one name are in order already; those of several are
   // merged as they are taken.
@@ -279,7 +288,7 @@ const CloserIndex::Table* CloserIndex::tableFor(std::string_view name) {
   Places closers;
   const bool grouped = !name.empty() && isLetter(name.front());
   if (grouped) {
-    if (!closers_.built) buildGroups(closers_);
+    if (!closers_.built) buildSide(closers_);
     closers = collect(ownClosers, closers_, name);
   } else {
     collectAll(ownClosers, start_, end_, closerOf(name));
@@ -296,7 +305,7 @@ const CloserIndex::Table* CloserIndex::tableFor(std::string_view name) {
   table.ownClosers = std::move(ownClosers);
   Places openers;
   if (grouped) {
-    if (!openers_.built) buildGroups(openers_);
+    if (!openers_.built) buildSide(openers_);
     openers = collect(table.ownOpeners, openers_, name);
   } else {
     collectAll(table.ownOpeners, start_, end_, openerOf(name));

@@ -27,6 +27,9 @@ class CloserIndex {
     start_ = start;
     end_ = end;
     if (!tables_.empty()) tables_.clear();
+    names_.clear();
+    slots_.clear();
+    byName_.clear();
     openers_.built = false;
     closers_.built = false;
     serverMarksBuilt_ = false;
@@ -56,38 +59,32 @@ class CloserIndex {
   };
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // The places of the line where "<" (skip 1) or "</" (skip 2) is followed
-  // by a letter, grouped by the name after it (up to a blank, ">" or "<")
-  // and ascending within a group. Built when first needed, the closers
-  // first: a name without closers needs no openers. The cost stays linear
-  // whatever the names are.
-  struct NameGroups {
-    struct Name {
-      uint32_t at;      // the name's first place
-      uint32_t length;  // of the name
-    };
+  // The names of the line's tags, each once: what follows a "<" or "</"
+  // when it begins with a letter, up to a blank, ">" or "<", found by
+  // hashing. For each kind of place ("<" skip 1, "</" skip 2), a side holds
+  // the places grouped by name, ascending within a group; group k of a side
+  // is places[bounds[k], bounds[k + 1]). A side is built when first needed,
+  // the closers first: a name without closers needs no openers. Both sides
+  // share the names, so a name costs its hash slots and its place in byte
+  // order once. The cost stays linear whatever the names are.
+  struct Side {
     size_t skip = 1;
     bool built = false;
-    std::vector<Name> names;
-    std::vector<uint32_t> slots;   // hash slots: index into names plus 1, or 0 when free
-    std::vector<uint32_t> bounds;  // group k is places[bounds[k], bounds[k + 1])
+    std::vector<uint32_t> bounds;
     std::vector<uint32_t> places;
-    std::vector<uint32_t> byName;  // indices into names in byte order of the names, made when first needed
   };
-  std::string_view nameText(const NameGroups& groups, uint32_t k) const {
-    return std::string_view(start_ + groups.names[k].at + groups.skip, groups.names[k].length);
-  }
+  std::string_view nameText(uint32_t k) const;
 
   const char* walk(const char* p, std::string_view name, const char* limit, bool& decided) const;
-  uint32_t nameId(NameGroups& groups, const char* at, uint32_t length, bool add);
-  void buildGroups(NameGroups& groups);
+  uint32_t nameId(const char* at, uint32_t length, bool add);
+  void buildSide(Side& side);
   // The places of `name` in `groups`, ascending: a view of the groups' list,
   // or of `own` when they had to be gathered.
   struct Places {
     const uint32_t* at = nullptr;
     size_t count = 0;
   };
-  Places collect(std::vector<uint32_t>& own, NameGroups& groups, std::string_view name);
+  Places collect(std::vector<uint32_t>& own, const Side& side, std::string_view name);
   // The table of `name`, or nullptr when the line holds no closer of it.
   const Table* tableFor(std::string_view name);
   void buildServerMarks();
@@ -97,8 +94,11 @@ class CloserIndex {
   const char* end_ = nullptr;
   // Keyed by views of names that live as long as the line.
   std::unordered_map<std::string_view, Table> tables_;
-  NameGroups openers_{1, false, {}, {}, {}, {}, {}};
-  NameGroups closers_{2, false, {}, {}, {}, {}, {}};
+  std::vector<uint32_t> names_;   // where each name begins
+  std::vector<uint32_t> slots_;   // hash slots: index into names_ plus 1, or 0 when free
+  std::vector<uint32_t> byName_;  // indices into names_ in byte order of the names, made when first needed
+  Side openers_{1, false, {}, {}};
+  Side closers_{2, false, {}, {}};
   // Offsets of every "<?" and every "?>", ascending.
   bool serverMarksBuilt_ = false;
   std::vector<uint32_t> serverOpens_;
