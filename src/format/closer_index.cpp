@@ -267,14 +267,14 @@ CloserIndex::Places CloserIndex::collect(std::vector<uint32_t>& own, const Side&
   auto last = first;
   while (last != byName_.end() && nameText(*last).substr(0, name.size()) == name) ++last;
   if (last - first == 1) return group(*first);
-  // The places of one name are in order already; those of several are
-  // merged as they are taken.
+  // The places of several names are gathered and sorted once: merged one
+  // name after another, a name that begins many others ("n1" of "n10" to
+  // "n1999999") cost the square of their number.
   for (auto it = first; it != last; ++it) {
     const Places places = group(*it);
-    const size_t before = own.size();
     own.insert(own.end(), places.at, places.at + places.count);
-    std::inplace_merge(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(before), own.end());
   }
+  std::sort(own.begin(), own.end());
   return Places{own.data(), own.size()};
 }
 
