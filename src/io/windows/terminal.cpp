@@ -2,12 +2,6 @@
 // the NUL device too, so "is a console" asks the console itself.
 #include "io/terminal.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <conio.h>
 #include <io.h>
 #include <windows.h>

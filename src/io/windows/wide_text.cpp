@@ -1,12 +1,6 @@
 // UTF-8 / UTF-16 conversions and system messages; see wide_text.h.
 #include "io/windows/wide_text.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 namespace tagloom::windows {
