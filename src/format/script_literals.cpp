@@ -71,15 +71,15 @@ const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char*
   return p < end ? p : end;
 }
 
-const char* phpInterpolation(LineContext::LiteralEnds& ends, const char* lineStart, const char* from,
-                             const char* end) {
+bool opensPhpExpression(LineContext::LiteralEnds& ends, const char* lineStart, const char* from, const char* after,
+                        const char* lineEnd) {
   const char* first = nullptr;
   for (NextMarker* marker : {&ends.braceDollar, &ends.dollarBrace}) {
-    const char* found = marker->find(from, end);
-    while (found != nullptr && isEscaped(lineStart, found)) found = marker->find(found + 1, end);
+    const char* found = marker->find(from, lineEnd);
+    while (found != nullptr && isEscaped(lineStart, found)) found = marker->find(found + 1, lineEnd);
     if (found != nullptr && (first == nullptr || found < first)) first = found;
   }
-  return first;
+  return first != nullptr && (after == nullptr || first < after - 1);
 }
 
 namespace {

@@ -37,12 +37,14 @@ inline constexpr int32_t kPhpDqText = -4;    // the text of a PHP "..." string
 // frames as they stand there.
 const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char* end);
 
-// The first "{$" or "${" in [from, lineEnd) whose first byte is not
-// escaped, or nullptr: in a PHP double-quoted string it opens an
-// expression, which may hold quotes of its own. `ends` keeps the searches'
-// answers for the line [lineStart, lineEnd).
-const char* phpInterpolation(LineContext::LiteralEnds& ends, const char* lineStart, const char* from,
-                             const char* lineEnd);
+// Whether a PHP double-quoted string whose text starts at `from` holds an
+// expression ("{$" or "${", its first byte not escaped) before its closing
+// quote, which ends at `after` (nullptr when the line holds none). Such a
+// string may hold quotes inside the expression, and is read with frames
+// starting with kPhpDqText. `ends` keeps the searches' answers for the line
+// [lineStart, lineEnd).
+bool opensPhpExpression(LineContext::LiteralEnds& ends, const char* lineStart, const char* from, const char* after,
+                        const char* lineEnd);
 
 // Whether code that ends with the last non-blank byte of [from, end) leaves
 // an operand expected, so that a "/" after it starts a regular expression:

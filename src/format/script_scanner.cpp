@@ -105,8 +105,7 @@ const char* continueString(FormatContext& c, const char* from, char quote,
   if (!script && quote == '"') {
     // A PHP string whose expression ("{$a["k"]}") comes before its closing
     // quote is read with the frames of a template literal.
-    const char* opener = phpInterpolation(c.line.scannerEnds, c.line.start, from, end);
-    if (opener != nullptr && (after == nullptr || opener < after - 1)) {
+    if (opensPhpExpression(c.line.scannerEnds, c.line.start, from, after, end)) {
       c.state.templateFrames.assign(1, kPhpDqText);
       c.state.tokenState = stateWhenClosed == TokenState::Parens ? TokenState::ParenTemplate : TokenState::Template;
       return continueTemplate(c, from, stateWhenClosed);

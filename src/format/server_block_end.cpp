@@ -46,8 +46,7 @@ const char* findServerBlockEnd(FormatContext& c, const char* from) {
         after = c.line.blockEndEnds.quote(mark).after(c.line.start, q + 1, end);
         if (mark == '"') {
           // An expression in the string ("{$a["?>"]}") may hold quotes.
-          const char* opener = phpInterpolation(c.line.blockEndEnds, c.line.start, q + 1, end);
-          if (opener != nullptr && (after == nullptr || opener < after - 1)) {
+          if (opensPhpExpression(c.line.blockEndEnds, c.line.start, q + 1, after, end)) {
             c.line.frameScratch.assign(1, kPhpDqText);
             after = runTemplate(c.line.frameScratch, q + 1, end);
             if (!c.line.frameScratch.empty()) after = nullptr;
