@@ -125,7 +125,7 @@ const char* CloserIndex::find(const char* p, std::string_view name) {
   const bool near = static_cast<size_t>(end - p) <= walkLimit;
   if (isServerName(name)) {
     if (near) return findPlain(p, end, name);
-  } else if (tables_.find(name) == tables_.end()) {
+  } else if (tables_.empty() || tables_.find(name) == tables_.end()) {
     // Most closers lie close by: a walk of limited length answers most
     // queries on a long line too, and no table is built for them. A name
     // whose walk once fell short has its table from then on.
