@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "format/byte_search.h"
 #include "format/server_block_end.h"
 #include "format/text.h"
 
@@ -83,31 +84,28 @@ void scanText(FormatContext& c, const char* rest, MarkupSegment& segment) {
   c.state.markupState = MarkupState::Ready;
 }
 
-// Classes of bytes inside a tag: those that end its name, and the marks the
-// scan of its inside stops at. One table look-up a byte: tags are most of
-// the bytes of a page.
-enum : uint8_t { kEndsName = 1, kTagMark = 2, kDqMark = 4, kSqMark = 8 };
-struct TagBytes {
-  uint8_t of[256] = {};
-  constexpr TagBytes() {
-    for (unsigned char c : {' ', '\t', '\r', '\n'}) of[c] = kEndsName;
-    of[static_cast<unsigned char>('>')] = kEndsName | kTagMark;
-    of[static_cast<unsigned char>('"')] = kTagMark | kDqMark;
-    of[static_cast<unsigned char>('\'')] = kTagMark | kSqMark;
-    of[static_cast<unsigned char>('<')] = kTagMark | kDqMark | kSqMark;
+// The bytes that end a tag's name.
+struct NameEnds {
+  bool of[256] = {};
+  constexpr NameEnds() {
+    for (unsigned char c : {' ', '\t', '\r', '\n', '>'}) of[c] = true;
   }
 };
-constexpr TagBytes kTagBytes;
+constexpr NameEnds kNameEnds;
 
-// The first ">", '"', "'" or "<?" in [p, end) (the first `quote` or "<?"
+// The first ">", '"', "'" or "<?" in [p, end) (the first `Quote` or "<?"
 // when a quote is given), or nullptr.
-const char* firstMark(const char* p, const char* end, char quote = '\0') {
-  const uint8_t wanted = quote == '"' ? kDqMark : quote == '\'' ? kSqMark : kTagMark;
-  for (; p < end; ++p) {
-    if ((kTagBytes.of[static_cast<unsigned char>(*p)] & wanted) == 0) continue;
+template <char Quote = '\0'>
+const char* firstMark(const char* p, const char* end) {
+  for (;; ++p) {
+    if constexpr (Quote == '\0') {
+      p = skipToAny<'>', '"', '\'', '<'>(p, end);
+    } else {
+      p = skipToAny<Quote, '<'>(p, end);
+    }
+    if (p == end) return nullptr;
     if (*p != '<' || (p + 1 < end && p[1] == '?')) return p;
   }
-  return nullptr;
 }
 
 // The inside of a tag from `p`, through its ">" or to the end of the line.
@@ -151,7 +149,7 @@ const char* scanInsideTag(FormatContext& c, const char* p) {
       }
       default: {  // TagDq or TagSq
         const bool dq = ms == MarkupState::TagDq;
-        const char* mark = firstMark(p, end, dq ? '"' : '\'');
+        const char* mark = dq ? firstMark<'"'>(p, end) : firstMark<'\''>(p, end);
         if (mark != nullptr && *mark == '<') {
           p = mark + 2;
           ms = dq ? MarkupState::TagDqServer : MarkupState::TagSqServer;
@@ -185,7 +183,7 @@ bool readTagName(const char* p, const char* end, std::string_view& name) {
     ++p;
   }
   const char* q = p;
-  while (q < end && (kTagBytes.of[static_cast<unsigned char>(*q)] & kEndsName) == 0) ++q;
+  while (q < end && !kNameEnds.of[static_cast<unsigned char>(*q)]) ++q;
   name = std::string_view(p, static_cast<size_t>(q - p));
   return closing;
 }

@@ -4,14 +4,20 @@
 #include <cstring>
 #include <string_view>
 
+#include "format/byte_search.h"
+
 namespace tagloom {
 
+// Each state skips to the next byte that can change it: template text and
+// strings are long runs of bytes that change nothing.
 const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char* end) {
   while (p < end && !frames.empty()) {
     const int32_t top = frames.back();
-    const char c = *p;
     if (top == kTemplateText || top == kPhpDqText) {
       const bool php = top == kPhpDqText;
+      p = php ? skipToAny<'\\', '"', '{', '$'>(p, end) : skipToAny<'\\', '`', '$'>(p, end);
+      if (p == end) break;
+      const char c = *p;
       const char next = end - p >= 2 ? p[1] : '\0';
       if (c == '\\') {
         p += 2;
@@ -25,7 +31,9 @@ const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char*
         ++p;
       }
     } else if (top > 0) {
-      switch (c) {
+      p = skipToAny<'{', '}', '"', '\'', '`', '/'>(p, end);
+      if (p == end) break;
+      switch (*p) {
         case '{':
           ++frames.back();
           break;
@@ -41,28 +49,30 @@ const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char*
         case '`':
           frames.push_back(kTemplateText);
           break;
-        case '/':
+        default:  // '/'
           if (end - p >= 2 && p[1] == '*') {
             frames.push_back(kCodeComment);
             ++p;
           }
           break;
-        default:
-          break;
       }
       ++p;
     } else if (top == kCodeComment) {
-      if (c == '*' && end - p >= 2 && p[1] == '/') {
+      p = skipToAny<'*'>(p, end);
+      if (p == end) break;
+      if (end - p >= 2 && p[1] == '/') {
         frames.pop_back();
         p += 2;
       } else {
         ++p;
       }
     } else {
-      if (c == '\\') {
+      p = top == kCodeDq ? skipToAny<'\\', '"'>(p, end) : skipToAny<'\\', '\''>(p, end);
+      if (p == end) break;
+      if (*p == '\\') {
         p += 2;
       } else {
-        if (c == (top == kCodeDq ? '"' : '\'')) frames.pop_back();
+        frames.pop_back();
         ++p;
       }
     }

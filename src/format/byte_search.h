@@ -1,0 +1,49 @@
+// Searches for bytes over the short distances of a tag or between tags,
+// sixteen bytes at a time in the compiler's portable vector type (plain
+// loads and compares on any target). Called thousands of times a line, they
+// cost less than a call to memchr and than a loop over each byte, whose exit
+// the processor mispredicts (figures in bench/README.md).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace tagloom {
+
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+inline Bytes16 load16(const char* p) {
+  Bytes16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The index of the first nonzero byte of a compare's result, or 16.
+template <class Mask>
+inline int firstSet(Mask hit) {
+  static_assert(sizeof(Mask) == 16);
+  uint64_t half[2];
+  std::memcpy(half, &hit, sizeof half);
+  for (int i = 0; i < 2; ++i) {
+    if (half[i] != 0) {
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(half[i]) : std::countl_zero(half[i]);
+      return 8 * i + bit / 8;
+    }
+  }
+  return 16;
+}
+
+// The first of the bytes `Wanted` in [p, end), or `end` when there is none.
+template <char... Wanted>
+inline const char* skipToAny(const char* p, const char* end) {
+  for (; end - p >= 16; p += 16) {
+    const Bytes16 v = load16(p);
+    const int at = firstSet(((v == static_cast<unsigned char>(Wanted)) | ...));
+    if (at < 16) return p + at;
+  }
+  while (p < end && !((*p == Wanted) || ...)) ++p;
+  return p;
+}
+
+}  // namespace tagloom
