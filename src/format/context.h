@@ -29,9 +29,7 @@ struct LineContext {
   NextMarker serverOpen{"<?"};
   NextMarker serverClose{"?>"};
   NextMarker commentEnd{"-->"};
-  NextMarker scriptEndLower{"</script"};
-  NextMarker scriptEndUpper{"</SCRIPT"};
-  NextMarker scriptEndTitle{"</Script"};
+  NextScriptEnd scriptEnd;
   CloserIndex closers;
 
   // The ends of strings and block comments, remembered for one reader of
@@ -78,10 +76,8 @@ struct LineContext {
   void reset(const char* begin, const char* stop) {
     start = begin;
     end = rawEnd = stop;
-    for (NextMarker* m : {&lt, &gt, &serverOpen, &serverClose, &commentEnd, &scriptEndLower, &scriptEndUpper,
-                          &scriptEndTitle}) {
-      m->reset();
-    }
+    for (NextMarker* m : {&lt, &gt, &serverOpen, &serverClose, &commentEnd}) m->reset();
+    scriptEnd.reset();
     scannerEnds.reset();
     blockEndEnds.reset();
   }

@@ -60,6 +60,38 @@ class NextMarker {
   bool valid_ = false;
 };
 
+// The end tag of a script element on the rest of a line: the first
+// "</script" when the rest holds one, else the first "</SCRIPT", else the
+// first "</Script". Remembered for one line like NextMarker (each of the
+// three answers depends only on where the search starts), and found in one
+// walk over the line's "</": script lines without an end tag are the common
+// case, and three walks would pass over their "<" three times.
+class NextScriptEnd {
+ public:
+  void reset() { valid_ = false; }
+
+  const char* find(const char* from, const char* end) {
+    if (valid_ && from >= from_ && (found_ == nullptr || from <= found_)) return found_;
+    from_ = from;
+    valid_ = true;
+    const char* upper = nullptr;
+    const char* title = nullptr;
+    for (const char* x = findIn(from, end, "</"); x != nullptr; x = findIn(x + 2, end, "</")) {
+      if (end - x < 8) break;
+      const std::string_view name(x + 2, 6);
+      if (name == "script") return found_ = x;
+      if (upper == nullptr && name == "SCRIPT") upper = x;
+      if (title == nullptr && name == "Script") title = x;
+    }
+    return found_ = upper != nullptr ? upper : title;
+  }
+
+ private:
+  const char* from_ = nullptr;
+  const char* found_ = nullptr;
+  bool valid_ = false;
+};
+
 // Whether the byte at `at` is escaped: an odd number of backslashes stand
 // right before it on the line that begins at lineStart.
 inline bool isEscaped(const char* lineStart, const char* at) {

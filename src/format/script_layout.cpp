@@ -37,15 +37,13 @@ bool holdsStatementKeyword(const char* begin, const char* end) {
   return false;
 }
 
-// The end tag of the block in [rest, line end), or nullptr. The three letter
-// cases of a script end tag are tried one after another: an upper-case one is
-// taken only when no lower-case one is on the rest of the line.
+// The end tag of the block in [rest, line end), or nullptr. An upper-case
+// script end tag is taken only when no lower-case one is on the rest of the
+// line.
 const char* findEndTag(FormatContext& c, const char* rest, CodeBlock block) {
   LineContext& line = c.line;
   if (block == CodeBlock::Server) return line.serverClose.find(rest, line.end);
-  if (const char* found = line.scriptEndLower.find(rest, line.end)) return found;
-  if (const char* found = line.scriptEndUpper.find(rest, line.end)) return found;
-  return line.scriptEndTitle.find(rest, line.end);
+  return line.scriptEnd.find(rest, line.end);
 }
 
 // After ";", "{" or "}": what follows on the line goes to a new output line,

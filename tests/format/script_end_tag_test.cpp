@@ -4,10 +4,14 @@
 // the state it hands back, are checked; the rest of the line is markup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "format/script_fixture.h"
 #include "format/context_fixture.h"
+#include "format/next_marker.h"
 #include "format/script_layout.h"
 
 namespace tagloom {
@@ -79,6 +83,35 @@ TEST(ScriptEndTag, LetterCasesAreTriedInTurn) {
   ScriptRun mixed;
   EXPECT_EQ(mixed.feed("x</ScRipt>\n"), "    x</ScRipt>\n");
   EXPECT_EQ(mixed.state().markupState, MarkupState::Script);
+}
+
+TEST(ScriptEndTag, OneWalkAnswersAsTheThreeSearchesInTurn) {
+  // Lines of end tags in the three cases, cut short and mixed with "<",
+  // read from every position forward and in a scrambled order.
+  std::mt19937 random(5);
+  const std::string pieces[] = {"</script", "</SCRIPT", "</Script", "</scri", "<", "</", "x"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string line;
+    for (int k = static_cast<int>(random() % 8); k > 0; --k) line += pieces[random() % std::size(pieces)];
+    const char* begin = line.data();
+    const char* end = begin + line.size();
+    auto inTurn = [&](const char* from) {
+      for (std::string_view tag : {"</script", "</SCRIPT", "</Script"}) {
+        if (const char* found = findIn(from, end, tag)) return found;
+      }
+      return static_cast<const char*>(nullptr);
+    };
+    std::vector<size_t> order(line.size() + 1);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<size_t> scrambled = order;
+    std::shuffle(scrambled.begin(), scrambled.end(), random);
+    for (const std::vector<size_t>* positions : {&order, &scrambled}) {
+      NextScriptEnd search;
+      for (size_t at : *positions) {
+        ASSERT_EQ(search.find(begin + at, end), inTurn(begin + at)) << line << " from " << at;
+      }
+    }
+  }
 }
 
 TEST(ScriptEndTag, EachElementOfALineFindsItsOwnEndTag) {
