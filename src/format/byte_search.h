@@ -1,8 +1,8 @@
-// Searches for bytes over the short distances of a tag or between tags,
-// sixteen bytes at a time in the compiler's portable vector type (plain
-// loads and compares on any target). Called thousands of times a line, they
-// cost less than a call to memchr and than a loop over each byte, whose exit
-// the processor mispredicts (figures in bench/README.md).
+// A search for the first of a few bytes, sixteen bytes at a time in the
+// compiler's portable vector type (plain loads and compares on any target).
+// Used where a scan looks for several bytes at once (memchr looks for one)
+// over the inside of a tag or a script literal: it replaced loops over each
+// byte whose exits the processor mispredicted (figures in bench/README.md).
 #pragma once
 
 #include <bit>
