@@ -7,7 +7,6 @@
 #include "format/markup_scanner.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "format/byte_search.h"

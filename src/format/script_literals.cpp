@@ -1,7 +1,6 @@
 // Literal readers of the script scanner; see script_literals.h.
 #include "format/script_literals.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "format/byte_search.h"

@@ -7,9 +7,7 @@
 // "#" comments and heredocs.
 #include "format/script_scanner.h"
 
-#include <cstring>
-
-
+#include "format/byte_search.h"
 #include "format/next_marker.h"
 #include "format/text.h"
 #include "format/script_literals.h"
@@ -156,30 +154,17 @@ const char* continueBlockComment(FormatContext& c, const char* from, TokenState 
   return close + 2;
 }
 
-// The bytes that a parenthesis group acts on: parentheses, quotes,
-// backticks and "/" everywhere; "#" and "<" also in a server block.
-template <bool Server>
-struct GroupMarks {
-  bool at[256] = {};
-  constexpr GroupMarks() {
-    for (unsigned char c : {'(', ')', '"', '\'', '`', '/'}) at[c] = true;
-    if (Server) {
-      at[static_cast<unsigned char>('#')] = true;
-      at[static_cast<unsigned char>('<')] = true;
-    }
-  }
-};
-template <bool Server>
-constexpr GroupMarks<Server> kGroupMarks;
-
-// The first byte in [p, end) that a group acts on, or end. Groups often hold
-// long runs of other bytes (calls with many arguments): one table look-up a
-// byte. (A sixteen-byte vector loop here saved under 1 % of the whole
-// filter's instructions on the benchmark corpus, so it was not kept.)
+// The first byte in [p, end) that a parenthesis group acts on, or end:
+// parentheses, quotes, backticks and "/" everywhere; "#" and "<" also in a
+// server block. Groups often hold long runs of other bytes (calls with many
+// arguments).
 template <bool Server>
 inline const char* nextGroupMark(const char* p, const char* end) {
-  while (p < end && !kGroupMarks<Server>.at[static_cast<unsigned char>(*p)]) ++p;
-  return p;
+  if constexpr (Server) {
+    return skipToAny<'(', ')', '"', '\'', '`', '/', '#', '<'>(p, end);
+  } else {
+    return skipToAny<'(', ')', '"', '\'', '`', '/'>(p, end);
+  }
 }
 
 // Continues a parenthesis group from `from`. A quote, a backtick, the "/"
