@@ -1,8 +1,9 @@
 // A search for the first of a few bytes, sixteen bytes at a time in the
 // compiler's portable vector type (plain loads and compares on any target).
 // Used where a scan looks for several bytes at once (memchr looks for one)
-// over the inside of a tag or a script literal: it replaced loops over each
-// byte whose exits the processor mispredicted (figures in bench/README.md).
+// over the inside of a tag, a script literal or a parenthesis group: it
+// replaced loops over each byte whose exits the processor mispredicted
+// (figures in bench/README.md).
 #pragma once
 
 #include <bit>

@@ -78,7 +78,7 @@ class CloserIndex {
   const char* walk(const char* p, std::string_view name, const char* limit, bool& decided) const;
   uint32_t nameId(const char* at, uint32_t length, bool add);
   void buildSide(Side& side);
-  // The places of `name` in `groups`, ascending: a view of the groups' list,
+  // The places of `name` on `side`, ascending: a view of the side's list,
   // or of `own` when they had to be gathered.
   struct Places {
     const uint32_t* at = nullptr;
