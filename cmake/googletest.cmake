@@ -15,9 +15,13 @@ if(CMAKE_CROSSCOMPILING)
   endif()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  # Built only as far as the tests link it; nothing of it is installed.
+  # Built only as far as the tests link it; nothing of it is installed. Built
+  # plainly, without the program's link-time optimisation.
+  set(tagloom_lto "${CMAKE_INTERPROCEDURAL_OPTIMIZATION}")
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION OFF)
   add_subdirectory("${TAGLOOM_GOOGLETEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest"
                    EXCLUDE_FROM_ALL)
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION "${tagloom_lto}")
   set(TAGLOOM_GTEST_DISCOVERY DISCOVERY_MODE PRE_TEST)
 else()
   find_package(GTest REQUIRED)
