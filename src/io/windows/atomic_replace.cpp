@@ -8,7 +8,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -29,11 +28,12 @@ ReplaceResult systemFailure(const std::string& step, DWORD code) {
   return failure(step, windows::systemMessage(code));
 }
 
-// Temporary names differ between threads and processes: the process id and
-// a counter.
-std::wstring temporaryName(const std::wstring& folder) {
-  static std::atomic<unsigned> counter{0};
-  return folder + L".tagloom-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
+// Temporary names differ between processes and threads (the process and
+// thread ids) and between attempts of one replacement, which step past a
+// name left behind by an earlier run.
+std::wstring temporaryName(const std::wstring& folder, int attempt) {
+  return folder + L".tagloom-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+         std::to_wstring(GetCurrentThreadId()) + L"-" + std::to_wstring(attempt);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ ReplaceResult replaceFile(const std::string& path, std::string_view content, con
   std::wstring temporary;
   HANDLE handle = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = temporaryName(folder);
+    temporary = temporaryName(folder, attempt);
     handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }

@@ -7,10 +7,8 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <cerrno>
 
-#include "io/descriptor.h"
 #include "io/windows/wide_text.h"
 
 namespace tagloom {
