@@ -4,7 +4,6 @@
 // the state it hands back, are checked; the rest of the line is markup.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "format/context_fixture.h"
 #include "format/next_marker.h"
 #include "format/script_layout.h"
+#include "format/search_orders.h"
 
 namespace tagloom {
 namespace {
@@ -101,13 +101,9 @@ TEST(ScriptEndTag, OneWalkAnswersAsTheThreeSearchesInTurn) {
       }
       return static_cast<const char*>(nullptr);
     };
-    std::vector<size_t> order(line.size() + 1);
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::vector<size_t> scrambled = order;
-    std::shuffle(scrambled.begin(), scrambled.end(), random);
-    for (const std::vector<size_t>* positions : {&order, &scrambled}) {
+    for (const std::vector<size_t>& positions : test::positionOrders(line.size(), random)) {
       NextScriptEnd search;
-      for (size_t at : *positions) {
+      for (size_t at : positions) {
         ASSERT_EQ(search.find(begin + at, end), inTurn(begin + at)) << line << " from " << at;
       }
     }

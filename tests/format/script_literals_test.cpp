@@ -4,7 +4,6 @@
 // records where each literal went.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "format/literal_log.h"
 #include "format/script_fixture.h"
 #include "format/script_literals.h"
+#include "format/search_orders.h"
 
 namespace tagloom {
 namespace {
@@ -110,16 +110,12 @@ TEST(NextRegexEnd, AnswersAsAFreshReadFromEveryPosition) {
     for (char& c : line) c = alphabet[random() % alphabet.size()];
     const char* begin = line.data();
     const char* end = begin + line.size();
-    std::vector<size_t> order(line.size() + 1);
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::vector<size_t> scrambled = order;
-    std::shuffle(scrambled.begin(), scrambled.end(), random);
-    for (const std::vector<size_t>* positions : {&order, &scrambled}) {
+    for (const std::vector<size_t>& positions : test::positionOrders(line.size(), random)) {
       NextRegexEnd forward;
       NextRegexEnd backward;
-      for (size_t k = 0; k < positions->size(); ++k) {
-        const char* from = begin + (*positions)[k];
-        const char* back = end - (*positions)[k];
+      for (size_t at : positions) {
+        const char* from = begin + at;
+        const char* back = end - at;
         EXPECT_EQ(forward.after(begin, from, end), regexEnd(from, end)) << line << " from " << (from - begin);
         EXPECT_EQ(backward.after(begin, back, end), regexEnd(back, end)) << line << " from " << (back - begin);
       }
