@@ -1,88 +1,71 @@
 // Where a script element ends: at the first end tag of the line that a token
 // reaches outside strings, groups and comments, with the three letter cases
-// tried in turn. Only what the script layout writes up to the end tag, and
-// the state it hands back, are checked; the rest of the line is markup.
+// tried in turn. Each row is a whole page; a markup line "a; b;" after the
+// element shows that markup follows (code would be broken after its ";").
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "format/script_fixture.h"
-#include "format/context_fixture.h"
 #include "format/next_marker.h"
-#include "format/script_layout.h"
 #include "format/search_orders.h"
+#include "format_helper.h"
 
 namespace tagloom {
 namespace {
 
-using test::ScriptRun;
-
-// The output up to and including `prefix`'s length, for lines whose rest
-// after the end tag belongs to the markup.
-std::string head(const std::string& output, const std::string& prefix) {
-  return output.substr(0, prefix.size());
-}
-
-TEST(ScriptEndTag, StandsOnItsOwnLineAtTheMarkupLevel) {
-  ScriptRun run;
-  EXPECT_EQ(run.feed("{\nx = 1;</script>\n"), "    {\n    \tx = 1;\n    </script>\n");
-  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
-  EXPECT_EQ(run.state().tokenState, TokenState::None);
-  EXPECT_FALSE(run.state().breakPending);
-  EXPECT_FALSE(run.state().dedentPending);
-  EXPECT_FALSE(run.state().atLineStart);
-
-  EXPECT_EQ(ScriptRun().feed("foo(1)</script>\n"), "    foo(1)\n    </script>\n");
-  // Without ">" the end tag takes the rest of the line.
-  EXPECT_EQ(ScriptRun().feed("x</script\n"), "    x\n    </script\n");
-
-  ScriptRun tail;
-  const std::string out = tail.feed("x</script> <b>tail</b>\n");
-  EXPECT_EQ(head(out, "    x\n    </script>"), "    x\n    </script>");
-  EXPECT_EQ(tail.state().markupState, MarkupState::Ready);
-}
-
-TEST(ScriptEndTag, InsideAClosedStringCutsTheString) {
-  ScriptRun run;
-  const std::string out = run.feed("s = \"a</script>b\";\n");
-  EXPECT_EQ(head(out, "    s = \"a\n    </script>"), "    s = \"a\n    </script>");
-  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
-  EXPECT_EQ(run.state().tokenState, TokenState::None);
-}
-
-TEST(ScriptEndTag, InsideAnOpenGroupOrStringIsCode) {
-  ScriptRun run;
-  EXPECT_EQ(run.feed("f(\"</script>\",\nx);\n"), "    f(\"</script>\",\n    x);\n");
-  EXPECT_EQ(run.state().markupState, MarkupState::Script);
-  EXPECT_EQ(run.feed("s = '</script>\n';\n"), "    s = '</script>\n';\n");
-  EXPECT_EQ(run.feed("</script>\n"), "    </script>\n");
-  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
-}
-
-TEST(ScriptEndTag, PassedOverInAGroupThatClosesLaterOnTheLine) {
-  // The group's tokens read past the end tag; the line holds no end for the
-  // block after that, not even a second end tag.
-  ScriptRun run;
-  EXPECT_EQ(run.feed("f(\"</script>\") + g; </script> h;\n"),
-            "    f(\"</script>\") + g;\n    </script> h;\n");
-  EXPECT_EQ(run.state().markupState, MarkupState::Script);
-  EXPECT_EQ(run.feed("</script>\n"), "    </script>\n");
-  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
-}
-
-TEST(ScriptEndTag, LetterCasesAreTriedInTurn) {
-  ScriptRun lowerWins;
-  EXPECT_EQ(lowerWins.feed("x</SCRIPT>y</script>\n"), "    x</SCRIPT>y\n    </script>\n");
-  EXPECT_EQ(lowerWins.state().markupState, MarkupState::Ready);
-
-  EXPECT_EQ(ScriptRun().feed("x</SCRIPT>\n"), "    x\n    </SCRIPT>\n");
-  EXPECT_EQ(ScriptRun().feed("x</Script>\n"), "    x\n    </Script>\n");
-
-  ScriptRun mixed;
-  EXPECT_EQ(mixed.feed("x</ScRipt>\n"), "    x</ScRipt>\n");
-  EXPECT_EQ(mixed.state().markupState, MarkupState::Script);
+TEST(ScriptEndTag, EndsTheElementWhereATokenReachesIt) {
+  test::expectLayouts({
+      {"alone on its line at the markup level; markup follows",
+       "<div>\n<script>\n{\nx = 1;</script>\na; b;\n",
+       "<div>\n    <script>\n    {\n    \tx = 1;\n    </script>\n    a; b;\n"},
+      {"after a group",
+       "<div>\n<script>\nfoo(1)</script>\na; b;\n",
+       "<div>\n    <script>\n    foo(1)\n    </script>\n    a; b;\n"},
+      {"without \">\" it takes the rest of the line",
+       "<div>\n<script>\nx</script\na; b;\n",
+       "<div>\n    <script>\n    x\n    </script\n    a; b;\n"},
+      {"markup after it on its line",
+       "<div>\n<script>\nx</script> <b>tail</b>\na; b;\n",
+       "<div>\n    <script>\n    x\n    </script> <b>tail</b>\n    a; b;\n"},
+      // In a script element "</script" ends the element wherever it is, as a
+      // browser ends it.
+      {"inside a closed string it cuts the string",
+       "<div>\n<script>\ns = \"a</script>b\";\na; b;\n",
+       "<div>\n    <script>\n    s = \"a\n    </script>b\";\n    a; b;\n"},
+      {"inside a closed template literal it cuts the literal",
+       "<div>\n<script>\nt = `a</script>b`;\na; b;\n",
+       "<div>\n    <script>\n    t = `a\n    </script>b`;\n    a; b;\n"},
+      {"inside a group left open it is code",
+       "<div>\n<script>\nf(\"</script>\",\nx); y;\n</script>\na; b;\n",
+       "<div>\n    <script>\n    f(\"</script>\",\n    x);\n    y;\n    </script>\n    a; b;\n"},
+      {"inside a string left open it is code",
+       "<div>\n<script>\ns = '</script>\n'; y;\n</script>\na; b;\n",
+       "<div>\n    <script>\n    s = '</script>\n';\n    y;\n    </script>\n    a; b;\n"},
+      // The group's tokens read past the end tag; the line holds no end for
+      // the element after that, not even a second end tag.
+      {"passed over in a group that closes later on the line, with the next tag of the line",
+       "<div>\n<script>\nf(\"</script>\") + g; </script> h;\nx; y;\n</script>\na; b;\n",
+       "<div>\n    <script>\n    f(\"</script>\") + g;\n    </script> h;\n    x;\n    y;\n    </script>\n    a; b;\n"},
+      {"a lower-case tag wins over an upper-case one before it",
+       "<div>\n<script>\nx</SCRIPT>y</script>\na; b;\n",
+       "<div>\n    <script>\n    x</SCRIPT>y\n    </script>\n    a; b;\n"},
+      {"upper case alone",
+       "<div>\n<script>\nx</SCRIPT>\na; b;\n",
+       "<div>\n    <script>\n    x\n    </SCRIPT>\n    a; b;\n"},
+      {"capitalised alone",
+       "<div>\n<script>\nx</Script>\na; b;\n",
+       "<div>\n    <script>\n    x\n    </Script>\n    a; b;\n"},
+      {"other mixed cases are code",
+       "<div>\n<script>\nx</ScRipt>\na; b;\n</script>\n",
+       "<div>\n    <script>\n    x</ScRipt>\n    a;\n    b;\n    </script>\n"},
+      // The second element starts after the first one's end tag: its search
+      // starts where it does.
+      {"each element of a line finds its own tag",
+       "<div>\n<script>\na</SCRIPT>X <script>b</SCRIPT>Y\na; b;\n",
+       "<div>\n    <script>\n    a\n    </SCRIPT>X <script>\n    b\n    </SCRIPT>Y\n    a; b;\n"},
+  });
 }
 
 TEST(ScriptEndTag, OneWalkAnswersAsTheThreeSearchesInTurn) {
@@ -110,21 +93,6 @@ TEST(ScriptEndTag, OneWalkAnswersAsTheThreeSearchesInTurn) {
   }
 }
 
-TEST(ScriptEndTag, EachElementOfALineFindsItsOwnEndTag) {
-  // Two script elements on one line, handed over as the markup would after
-  // each start tag: the second search starts where the second element does.
-  test::ContextFixture f;
-  const char* line = f.setLine("a</script>X b</script>Y");
-  f.state.markupState = MarkupState::Script;
-  const char* stop = emitScriptSegment(f.context, line, CodeBlock::Script);
-  EXPECT_EQ(std::string(stop), "X b</script>Y");
-  f.state.markupState = MarkupState::Script;
-  stop = emitScriptSegment(f.context, stop + 2, CodeBlock::Script);
-  EXPECT_EQ(std::string(stop), "Y");
-  EXPECT_EQ(f.state.markupState, MarkupState::Ready);
-  EXPECT_EQ(f.written(), "a\n</script>b\n</script>");
-}
-
 TEST(ScriptEndTag, LongLineOfStatementsEndsAtTheLastTag) {
   std::string line;
   std::string expected;
@@ -132,9 +100,8 @@ TEST(ScriptEndTag, LongLineOfStatementsEndsAtTheLastTag) {
     line += "x;";
     expected += "    x;\n";
   }
-  ScriptRun run;
-  EXPECT_EQ(run.feed(line + "</SCRIPT>\n"), expected + "    </SCRIPT>\n");
-  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
+  EXPECT_EQ(test::format("4t", "<div>\n<script>\n" + line + "</SCRIPT>\na; b;\n"),
+            "<div>\n    <script>\n" + expected + "    </SCRIPT>\n    a; b;\n");
 }
 
 }  // namespace

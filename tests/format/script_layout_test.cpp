@@ -3,13 +3,12 @@
 // keyword line without a brace, and strings, groups and comments over lines.
 #include <gtest/gtest.h>
 
-#include "format/script_fixture.h"
+#include "format_helper.h"
 
 namespace tagloom {
 namespace {
 
 using test::script;
-using test::ScriptRun;
 
 TEST(ScriptLayout, BraceLevelsStackOnTheMarkupLevel) {
   const char* code =
@@ -39,8 +38,8 @@ TEST(ScriptLayout, BraceLevelsStackOnTheMarkupLevel) {
             "      }\n"
             "    }\n");
 
-  ScriptRun based("42", MarkupState::Script, 1, "D", 3);
-  EXPECT_EQ(based.feed("{\nx;\n"), "       {\n         x;\n");
+  // The first line's own indentation is added to every line.
+  EXPECT_EQ(test::format("42", "   <div>\n<script>\n{\nx;\n"), "   <div>\n       <script>\n       {\n         x;\n");
 }
 
 TEST(ScriptLayout, TextAfterBracesAndSemicolonsGoesToNewLines) {
@@ -69,6 +68,31 @@ TEST(ScriptLayout, KeywordLineWithoutBraceOwesOneLevel) {
   EXPECT_EQ(script("if (a)\nif (b)\nc;\nd;\n"), "    if (a)\n    \tif (b)\n    \t\tc;\n    d;\n");
   // A brace that begins the next line stands with the keyword line.
   EXPECT_EQ(script("if (a)\n{\nb();\n}\n"), "    if (a)\n    {\n    \tb();\n    }\n");
+}
+
+TEST(ScriptLayout, EachStatementKeywordOwesALevel) {
+  test::expectLayouts({
+      {"while", "<div>\n<script>\nwhile (a)\nb;\nc;\n", "<div>\n    <script>\n    while (a)\n    \tb;\n    c;\n"},
+      {"for", "<div>\n<script>\nfor (;;)\nb;\nc;\n", "<div>\n    <script>\n    for (;;)\n    \tb;\n    c;\n"},
+      {"foreach", "<div>\n<?\nforeach ($a as $b)\nb;\nc;\n", "<div>\n    <?\n    foreach ($a as $b)\n    \tb;\n    c;\n"},
+      {"if", "<div>\n<script>\nif (a)\nb;\nc;\n", "<div>\n    <script>\n    if (a)\n    \tb;\n    c;\n"},
+      {"elseif", "<div>\n<?\nelseif ($a)\nb;\nc;\n", "<div>\n    <?\n    elseif ($a)\n    \tb;\n    c;\n"},
+      {"else", "<div>\n<script>\nelse\nb;\nc;\n", "<div>\n    <script>\n    else\n    \tb;\n    c;\n"},
+      {"else if", "<div>\n<script>\nelse if (a)\nb;\nc;\n", "<div>\n    <script>\n    else if (a)\n    \tb;\n    c;\n"},
+  });
+}
+
+TEST(ScriptLayout, RegularExpressionsInGroups) {
+  // A "/" inside a group starts a regular expression only where an operand
+  // is expected and only when it closes on its line; otherwise it divides.
+  test::expectLayouts({
+      {"a regular expression that does not close on its line is a division",
+       "<div>\n<script>\nf(a, /); b;\nc; d;\n",
+       "<div>\n    <script>\n    f(a, /);\n    b;\n    c;\n    d;\n"},
+      {"after \"(\" in a group", "<div>\n<script>\nf(g(/'/), 1); x;\ny; z;\n",
+       "<div>\n    <script>\n    f(g(/'/), 1);\n    x;\n    y;\n    z;\n"},
+      {"after \"(\"", "<div>\n<script>\ng(/'/); x;\ny; z;\n", "<div>\n    <script>\n    g(/'/);\n    x;\n    y;\n    z;\n"},
+  });
 }
 
 TEST(ScriptLayout, StringLinesKeepTheirBytesGroupLinesAreIndentedAsCode) {

@@ -1,7 +1,7 @@
 // What the layout does around literals: a line that begins or ends inside
-// one keeps its bytes and touches no indentation state, a "?>" inside a
-// literal or comment of a server block ends nothing, and the literal log
-// records where each literal went.
+// one keeps its bytes and changes no level, a "?>" inside a literal or
+// comment of a server block ends nothing, and the literal log records where
+// each literal went.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,57 +10,64 @@
 
 #include "format/formatter.h"
 #include "format/literal_log.h"
-#include "format/script_fixture.h"
 #include "format/script_literals.h"
 #include "format/search_orders.h"
+#include "format_helper.h"
 
 namespace tagloom {
 namespace {
 
-using test::script;
-using test::ScriptRun;
-
 TEST(LiteralLines, KeepTheirBytesToTheLineFeed) {
-  // The blanks and the carriage return before a line feed inside a string
-  // are part of it; outside one, they go as everywhere.
-  EXPECT_EQ(script("a = 'x  \r\n\t y';  \r\nb;\r\n"), "    a = 'x  \r\n\t y';\n    b;\n");
-  // A line of blanks inside a template literal is part of it too.
-  EXPECT_EQ(script("t = `a\n  \t\n  b`;\n"), "    t = `a\n  \t\n  b`;\n");
+  // The blanks and the carriage return before a line feed inside a literal
+  // are part of it; outside one, they go as everywhere. With CR LF line ends
+  // the CR LF of a line that ends inside a literal is written once, as read.
+  test::expectLayouts({
+      {"a string across lines",
+       "<div>\n<script>\na = 'x  \r\n\t y';  \r\nb;\r\n",
+       "<div>\n    <script>\n    a = 'x  \r\n\t y';\n    b;\n"},
+      {"a line of blanks inside a template literal",
+       "<div>\n<script>\nt = `a\n  \t\n  b`;\n",
+       "<div>\n    <script>\n    t = `a\n  \t\n  b`;\n"},
+      {"CR LF lines: a string across lines",
+       "<div>\r\n<script>\r\na = 'x  \r\n\t y';  \r\nb;\r\n",
+       "<div>\r\n    <script>\r\n    a = 'x  \r\n\t y';\r\n    b;\r\n"},
+      {"CR LF lines: a template literal across lines, with a line of blanks",
+       "<div>\r\n<script>\r\nt = `a \r\n  \t\r\n  b`;\r\nc;\r\n",
+       "<div>\r\n    <script>\r\n    t = `a \r\n  \t\r\n  b`;\r\n    c;\r\n"},
+      {"CR LF lines: a heredoc with an empty line",
+       "<div>\r\n<?\r\n$h = <<<EOT\r\n  a  \r\n\r\n  EOT;\r\nb;\r\n?>\r\n",
+       "<div>\r\n    <?\r\n    $h = <<<EOT\r\n  a  \r\n\r\n  EOT;\r\n    b;\r\n    ?>\r\n"},
+      {"CR LF lines: a lone CR inside a string",
+       "<div>\r\n<script>\r\na = 'x\r  \r\ny';\r\n",
+       "<div>\r\n    <script>\r\n    a = 'x\r  \r\ny';\r\n"},
+  });
 }
 
-TEST(LiteralLines, LeaveTheIndentationStateAlone) {
-  ScriptRun run("4t", MarkupState::Server, 1);
-  EXPECT_EQ(run.feed("$s = \"a\n"), "    $s = \"a\n");
-  EXPECT_EQ(run.state().savedDepth, 1);
-  run.state().depth = 3;
-  run.state().dedentPending = true;
-  EXPECT_EQ(run.feed("  b\";\n"), "  b\";\n");
-  EXPECT_EQ(run.state().savedDepth, 1);
-  EXPECT_TRUE(run.state().dedentPending);
-}
-
-TEST(ServerEndTag, InsideALiteralOrBlockCommentEndsNothing) {
-  ScriptRun run("4t", MarkupState::Server, 1);
-  EXPECT_EQ(run.feed("echo \"?>\", f('?>'), `?>`; /* ?> */ ?>\n"),
-            "    echo \"?>\", f('?>'), `?>`; /* ?> */\n    ?>\n");
-  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
-
-  ScriptRun across("4t", MarkupState::Server, 1);
-  EXPECT_EQ(across.feed("$s = 'a\n?> b'; ?>\n"), "    $s = 'a\n?> b';\n    ?>\n");
-  EXPECT_EQ(across.state().markupState, MarkupState::Ready);
-
-  ScriptRun heredoc("4t", MarkupState::Server, 1);
-  EXPECT_EQ(heredoc.feed("$h = <<<EOT\n?>\nEOT; ?>\n"), "    $h = <<<EOT\n?>\nEOT;\n    ?>\n");
-  EXPECT_EQ(heredoc.state().markupState, MarkupState::Ready);
-}
-
-TEST(ScriptEndTag, EndsAClosedTemplateLiteralAsAString) {
-  // In a script element "</script" ends the element wherever it is, as a
-  // browser ends it.
-  ScriptRun run;
-  const std::string out = run.feed("t = `a</script>b`;\n");
-  EXPECT_EQ(out.substr(0, 22), "    t = `a\n    </scrip");
-  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
+TEST(LiteralLines, LeaveTheLayoutAlone) {
+  // Braces, keywords and "?>" in a literal or block comment count for
+  // nothing; a markup line "a; b;" after the block shows that it ended
+  // (code would be broken after its ";").
+  test::expectLayouts({
+      {"a string's lines hold braces and keywords",
+       "<div>\n<?\nif ($a) {\n$s = \"a\n  } {\n  if b\";\nx; y;\n}\n?>\n",
+       "<div>\n    <?\n    if ($a) {\n    \t$s = \"a\n  } {\n  if b\";\n    \tx;\n    \ty;\n    }\n    ?>\n"},
+      {"server braces across blocks with a string's line between",
+       "<div>\n<?\nif ($a) {\n$s = 'a\n  b';\n?>\n<div>\n<?\nx;\n}\n?>\n</div>\n",
+       "<div>\n    <?\n    if ($a) {\n    \t$s = 'a\n  b';\n    ?>\n    <div>\n        <?\n    \tx;\n        }\n"
+       "        ?>\n    </div>\n"},
+      {"after a keyword line",
+       "<div>\n<?\nif ($a)\n$s = \"a\n{\n\";\nx;\n?>\n",
+       "<div>\n    <?\n    if ($a)\n    \t$s = \"a\n{\n\";\n    x;\n    ?>\n"},
+      {"\"?>\" inside literals and a block comment ends nothing",
+       "<div>\n<?\necho \"?>\", f('?>'), `?>`; /* ?> */ ?>\na; b;\n",
+       "<div>\n    <?\n    echo \"?>\", f('?>'), `?>`; /* ?> */\n    ?>\n    a; b;\n"},
+      {"nor inside a string across lines",
+       "<div>\n<?\n$s = 'a\n?> b'; ?>\na; b;\n",
+       "<div>\n    <?\n    $s = 'a\n?> b';\n    ?>\n    a; b;\n"},
+      {"nor inside a heredoc",
+       "<div>\n<?\n$h = <<<EOT\n?>\nEOT; ?>\na; b;\n",
+       "<div>\n    <?\n    $h = <<<EOT\n?>\nEOT;\n    ?>\n    a; b;\n"},
+  });
 }
 
 TEST(LiteralLog, RecordsEachLiteralWhereItWasWritten) {

@@ -3,51 +3,38 @@
 // the markup level and ends verbatim mode with the block.
 #include <gtest/gtest.h>
 
-#include "format/script_fixture.h"
 #include "format_helper.h"
 
 namespace tagloom {
 namespace {
 
-using test::ScriptRun;
-
 TEST(KeepLayout, LinesKeepTheirBlanksAndGainNoBreaks) {
-  ScriptRun run("4n");
-  EXPECT_EQ(run.feed("  if (a) {  b = 1;   c = 2;\n      }\n</script>\n"),
-            "  if (a) {b = 1;c = 2;\n      }\n</script>\n");
-  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
-}
-
-TEST(KeepLayout, RequestsRaisedInTheBlockEndWithIt) {
   // A "{" that begins a line and text after ";" ask for a dedent and a line
-  // break that keep-layout mode never writes; they must not reach the markup.
-  ScriptRun run("4n");
-  EXPECT_EQ(run.feed("{\nx;  y;\n"), "{\nx;y;\n");
-  EXPECT_TRUE(run.state().breakPending);
-  EXPECT_TRUE(run.state().dedentPending);
-  EXPECT_EQ(run.feed("  z;</script>\n"), "  z;</script>\n");
-  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
-  EXPECT_FALSE(run.state().breakPending);
-  EXPECT_FALSE(run.state().dedentPending);
-
-  ScriptRun server("4n", MarkupState::Server);
-  EXPECT_EQ(server.feed("{ a; ?>\n"), "{a;?>\n");
-  EXPECT_EQ(server.state().markupState, MarkupState::Ready);
-  EXPECT_FALSE(server.state().breakPending);
-  EXPECT_FALSE(server.state().dedentPending);
+  // break that keep-layout mode never writes; they end with the block and
+  // never reach the markup after it.
+  test::expectLayouts({
+      {"lines keep their blanks; markup follows the script",
+       "<div>\n<script>\n  if (a) {  b = 1;   c = 2;\n      }\n</script>\na; b;\n",
+       "<div>\n    <script>\n  if (a) {b = 1;c = 2;\n      }\n</script>\n    a; b;\n", "4n"},
+      {"requests raised in a script end with it",
+       "<div>\n<script>\n{\nx;  y;\n  z;</script>\n<p>a</p> <b>c</b>\nd\n",
+       "<div>\n    <script>\n{\nx;y;\n  z;</script>\n    <p>a</p> <b>c</b>\n    d\n", "4n"},
+      {"requests raised in a server block end with it",
+       "<div>\n<?\n{ a; ?>\n<p>a</p> <b>c</b>\nd\n",
+       "<div>\n    <?\n{a;?>\n    <p>a</p> <b>c</b>\n    d\n", "4n"},
+  });
 }
 
 TEST(VerbatimScript, OnlyScriptLevelsAndModeEndsWithTheBlock) {
-  ScriptRun run("4t", MarkupState::Script, 1, "D,script");
-  EXPECT_EQ(run.state().verbatim, Verbatim::Open);  // set by the start tag
-  EXPECT_EQ(run.feed("if (a) {\nb();\n}\n"), "if (a) {\n\tb();\n}\n");
-  EXPECT_EQ(run.state().verbatim, Verbatim::Open);
-  EXPECT_EQ(run.feed("</script>\n"), "</script>\n");
-  EXPECT_EQ(run.state().verbatim, Verbatim::Closed);
-
-  ScriptRun server("4t", MarkupState::Server, 1, "D,?");
-  EXPECT_EQ(server.feed("{\nb();\n}\n?>\n"), "{\n\tb();\n}\n?>\n");
-  EXPECT_EQ(server.state().verbatim, Verbatim::Closed);
+  // The line "  y" after the block is indented again: verbatim mode ended.
+  test::expectLayouts({
+      {"script element",
+       "<div>\n<script>\nif (a) {\nb();\n}\n</script>\n  y\n",
+       "<div>\n<script>\nif (a) {\n\tb();\n}\n</script>\n    y\n", "4t", "D,script"},
+      {"server block",
+       "<div>\n<?\n{\nb();\n}\n?>\n  y\n",
+       "<div>\n<?\n{\n\tb();\n}\n?>\n    y\n", "4t", "D,?"},
+  });
 }
 
 TEST(VerbatimScript, UnlistedBlockLeavesTheModeAlone) {

@@ -4,13 +4,10 @@
 // the current markup level.
 #include <gtest/gtest.h>
 
-#include "format/script_fixture.h"
 #include "format_helper.h"
 
 namespace tagloom {
 namespace {
-
-using test::ScriptRun;
 
 TEST(ServerBlock, BracesSpanBlocksWithMarkupBetween) {
   // Lines inside the brace stay at the level of the line that opened it,
@@ -27,9 +24,8 @@ TEST(ServerBlock, OwedStatementLevelCarriesIntoTheNextBlock) {
 }
 
 TEST(ServerBlock, CodeBeforeTheCloserEndsItsLine) {
-  ScriptRun run("4t", MarkupState::Server, 1);
-  EXPECT_EQ(run.feed("x; ?>\n"), "    x;\n    ?>\n");
-  EXPECT_EQ(run.state().markupState, MarkupState::Ready);
+  // The markup line "a; b;" after the block is not broken as code would be.
+  EXPECT_EQ(test::format("4t", "<div>\n<?\nx; ?>\na; b;\n"), "<div>\n    <?\n    x;\n    ?>\n    a; b;\n");
 }
 
 }  // namespace
