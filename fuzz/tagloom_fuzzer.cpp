@@ -1,9 +1,10 @@
 // libFuzzer target: any bytes become four arguments and a document (see
 // fuzz_input.h), the document is formatted in memory, and the run aborts when
 // anything but whitespace changed, or when a literal of a script or server
-// block (string, template literal, regular expression, heredoc) did not come
-// through byte for byte where it was written. Memory and undefined-behaviour
-// faults are caught by the sanitizers the target is built with.
+// block (string, template literal, regular expression, heredoc) does not
+// hold the input's own bytes, blanks and carriage returns included. Memory
+// and undefined-behaviour faults are caught by the sanitizers the target is
+// built with.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "cli/arguments.h"
 #include "format/formatter.h"
 #include "fuzz_input.h"
+#include "reliability/literal_check.h"
 #include "reliability/whitespace_invariant.h"
 
 namespace {
@@ -32,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* fault = nullptr;
   if (!tagloom::test::keepsAllButWhitespace(in.document, output)) {
     fault = "more than whitespace changed";
-  } else if (!tagloom::literalsKept(literals, output)) {
+  } else if (const std::string literal = tagloom::test::literalFault(literals, in.document, output); !literal.empty()) {
     fault = "the bytes of a literal changed";
+    std::fprintf(stderr, "tagloom fuzzer: %s\n", literal.c_str());
   }
   if (fault != nullptr) {
     std::fprintf(stderr, "tagloom fuzzer: %s with arguments [%s] [%s] [%s] [%s]\n", fault,

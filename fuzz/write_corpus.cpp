@@ -1,6 +1,7 @@
 // Writes the fuzzer's seed corpus: the bundled example pages, the inputs of
-// the whole-document tests (with their own arguments) and generated broken
-// pages, each under several argument sets. Same files on every run.
+// the whole-document tests (with their own arguments, with LF and with CR LF
+// line ends) and generated broken pages, each under several argument sets.
+// Same files on every run.
 //
 //   tagloom_fuzz_corpus OUTPUT-DIR
 #include <algorithm>
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
       std::istringstream words(tagloom::test::readFile(argsFile));
       words >> arguments.units >> arguments.indentList >> arguments.breakList >> arguments.verbatimList;
     }
-    ok &= corpus.add(arguments, tagloom::test::readFile(doc));
+    const std::string text = tagloom::test::readFile(doc);
+    ok &= corpus.add(arguments, text);
+    ok &= corpus.add(arguments, tagloom::test::withCrLf(text));
   }
   for (uint64_t i = 0; i < kGeneratedDocuments; ++i) {
     ok &= corpus.add(tableArguments(k++), tagloom::test::generateDocument(kCorpusSeed, i));

@@ -24,6 +24,17 @@ inline bool keepsAllButWhitespace(std::string_view input, std::string_view outpu
   return withoutWhitespace(input) == withoutWhitespace(output);
 }
 
+// `text` with CR LF line ends: a CR added before each line feed without one.
+inline std::string withCrLf(std::string_view text) {
+  std::string converted;
+  converted.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) converted += '\r';
+    converted += text[i];
+  }
+  return converted;
+}
+
 // Units: spaces and tabs, keep-layout scripts, zero width, and an odd
 // character whose code minus 48 is taken as a width.
 inline constexpr std::string_view kInvariantUnits[] = {"4t", "tt", "44", "4n", "t4", "0t", "T4"};

@@ -15,6 +15,7 @@
 #include "cli/arguments.h"
 #include "format_helper.h"
 #include "reliability/document_generator.h"
+#include "reliability/literal_check.h"
 #include "reliability/whitespace_invariant.h"
 #include "test_files.h"
 
@@ -60,28 +61,32 @@ Arguments argumentSet(size_t unitIndex, size_t tripleIndex) {
 }
 
 // Formats `input` and records a failure when more than whitespace changed,
-// or when the bytes of a literal of its scripts or server blocks did.
+// or when any byte of a literal of its scripts or server blocks did.
 // Returns false once enough failures were reported to stop the caller.
 bool check(const std::string& what, const Arguments& args, const std::string& input, int& failures) {
   LiteralLog literals;
   const std::string output = formatString(settingsFrom(args), input, &literals);
-  if (!literalsKept(literals, output)) {
+  const std::string shown =
+      input.size() <= 600 ? "\ninput:  " + asLiteral(input) + "\noutput: " + asLiteral(output) : std::string();
+  if (!test::keepsAllButWhitespace(input, output)) {
+    const std::string in = test::withoutWhitespace(input);
+    const std::string out = test::withoutWhitespace(output);
+    const size_t at =
+        static_cast<size_t>(std::mismatch(in.begin(), in.end(), out.begin(), out.end()).first - in.begin());
+    const size_t from = at > 40 ? at - 40 : 0;
     ADD_FAILURE() << what << " with arguments " << args.units << ' ' << args.indentList << ' ' << args.breakList
-                  << ' ' << args.verbatimList << ": the bytes of a literal changed"
-                  << (input.size() <= 600 ? "\ninput:  " + asLiteral(input) + "\noutput: " + asLiteral(output) : "");
+                  << ' ' << args.verbatimList << ": non-blank bytes differ from position " << at
+                  << " of the stripped text\nstripped input:  ..." << asLiteral(in.substr(from, 80))
+                  << "\nstripped output: ..." << asLiteral(out.substr(std::min(from, out.size()), 80)) << shown;
     return ++failures < kReportedFailures;
   }
-  if (test::keepsAllButWhitespace(input, output)) return true;
-  const std::string in = test::withoutWhitespace(input);
-  const std::string out = test::withoutWhitespace(output);
-  const size_t at = static_cast<size_t>(std::mismatch(in.begin(), in.end(), out.begin(), out.end()).first - in.begin());
-  const size_t from = at > 40 ? at - 40 : 0;
-  ADD_FAILURE() << what << " with arguments " << args.units << ' ' << args.indentList << ' ' << args.breakList
-                << ' ' << args.verbatimList << ": non-blank bytes differ from position " << at
-                << " of the stripped text\nstripped input:  ..." << asLiteral(in.substr(from, 80))
-                << "\nstripped output: ..." << asLiteral(out.substr(std::min(from, out.size()), 80))
-                << (input.size() <= 600 ? "\ninput:  " + asLiteral(input) + "\noutput: " + asLiteral(output) : "");
-  return ++failures < kReportedFailures;
+  // Inside literals even blanks and carriage returns stay as they were.
+  if (const std::string fault = test::literalFault(literals, input, output); !fault.empty()) {
+    ADD_FAILURE() << what << " with arguments " << args.units << ' ' << args.indentList << ' ' << args.breakList
+                  << ' ' << args.verbatimList << ": " << fault << shown;
+    return ++failures < kReportedFailures;
+  }
+  return true;
 }
 
 TEST(WhitespaceInvariant, ExamplePagesUnderEveryArgumentSet) {
@@ -99,13 +104,18 @@ TEST(WhitespaceInvariant, ExamplePagesUnderEveryArgumentSet) {
 }
 
 TEST(WhitespaceInvariant, DocumentInputsUnderEveryUnit) {
+  // Each document as it is and with CR LF line ends.
+  const std::vector<fs::path> docs = test::inputDocuments(fs::path(TAGLOOM_TEST_DATA) / "documents");
+  ASSERT_FALSE(docs.empty()) << "no documents in " << TAGLOOM_TEST_DATA;
   int failures = 0;
   size_t k = 0;
-  for (const fs::path& doc : test::inputDocuments(fs::path(TAGLOOM_TEST_DATA) / "documents")) {
+  for (const fs::path& doc : docs) {
     const std::string input = test::readFile(doc);
-    for (size_t u = 0; u < std::size(test::kInvariantUnits); ++u, ++k) {
-      if (!check(doc.filename().string(), argumentSet(u, k * 7 % test::kInvariantListTriples), input, failures)) {
-        return;
+    for (const std::string& variant : {input, test::withCrLf(input)}) {
+      for (size_t u = 0; u < std::size(test::kInvariantUnits); ++u, ++k) {
+        if (!check(doc.filename().string(), argumentSet(u, k * 7 % test::kInvariantListTriples), variant, failures)) {
+          return;
+        }
       }
     }
   }
@@ -130,6 +140,30 @@ TEST(WhitespaceInvariant, DetectsAnyChangeBeyondWhitespace) {
   EXPECT_FALSE(test::keepsAllButWhitespace("a b", "ab c"));
   EXPECT_FALSE(test::keepsAllButWhitespace(std::string("a\0b", 3), "ab"));
   EXPECT_FALSE(test::keepsAllButWhitespace("a\x0b" "b", "a b"));
+}
+
+// The literal check compares with the input, not with the log the layout
+// keeps: a carriage return written twice where a literal's line ends, into
+// the output and the log alike, is seen; so is a blank dropped inside one.
+TEST(WhitespaceInvariant, LiteralCheckTrustsOnlyTheInput) {
+  const std::string input = "<div>\r\n<script>\r\na = 'x  \r\n y';\r\n</script>\r\n";
+  LiteralLog log;
+  const std::string output = formatString(Settings::fromArguments("4t", "D", "D", "D"), input, &log);
+  ASSERT_EQ(log.literals.size(), 1u);
+  ASSERT_EQ(log.literals[0].text, "'x  \r\n y'");
+  EXPECT_EQ(test::literalFault(log, input, output), "");
+
+  LiteralLog agreeing = log;
+  agreeing.literals[0].text.insert(4, "\r");
+  std::string doubled = output;
+  doubled.insert(log.literals[0].at + 4, "\r");
+  EXPECT_TRUE(literalsKept(agreeing, doubled));
+  EXPECT_TRUE(test::keepsAllButWhitespace(input, doubled));
+  EXPECT_NE(test::literalFault(agreeing, input, doubled), "");
+
+  std::string dropped = output;
+  dropped.erase(log.literals[0].at + 2, 1);
+  EXPECT_NE(test::literalFault(log, input, dropped), "");
 }
 
 }  // namespace
