@@ -12,25 +12,34 @@ namespace tagloom::reference {
 
 constexpr size_t npos = std::string::npos;
 
+// How often `marker` begins in [p, before).
 inline size_t countFrom(const std::string& s, size_t p, size_t before, const std::string& marker) {
   size_t count = 0;
-  for (size_t x = s.find(marker, p); x != npos && x < before; x = s.find(marker, x + 2)) ++count;
+  for (size_t i = p; i < before; ++i) count += s.compare(i, marker.size(), marker) == 0 ? 1 : 0;
   return count;
 }
 
+// The closer that pairs with an element opened just before p, read one byte
+// at a time with a count of the elements of the same name opened since: the
+// first closer met while that count is 0. At one position a closer is read
+// before an opener (with an empty name the two begin alike). Outside server
+// blocks the "<?" and "?>" before it must be as many.
 inline size_t findCloser(const std::string& s, size_t p, const std::string& name) {
   const bool server = !name.empty() && name[0] == '?';
   const std::string opener = "<" + name;
   const std::string closer = server ? "?>" : "</" + name;
-  size_t o = s.find(opener, p);
-  size_t c = s.find(closer, p);
-  while (o != npos && c != npos && c > o) {
-    o = s.find(opener, o + 1);
-    c = s.find(closer, c + 1);
+  size_t open = 0;
+  for (size_t i = p; i < s.size(); ++i) {
+    if (s.compare(i, closer.size(), closer) == 0) {
+      if (open == 0) {
+        if (!server && countFrom(s, p, i, "<?") != countFrom(s, p, i, "?>")) return npos;
+        return i;
+      }
+      --open;
+    }
+    if (s.compare(i, opener.size(), opener) == 0) ++open;
   }
-  if (c == npos) return npos;
-  if (!server && countFrom(s, p, c, "<?") != countFrom(s, p, c, "?>")) return npos;
-  return c;
+  return npos;
 }
 
 // The end of a server block whose code starts at p: read byte by byte in one

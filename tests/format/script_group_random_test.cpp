@@ -1,8 +1,10 @@
 // Randomized comparison of the scanner's parenthesis groups with a plain
-// byte-by-byte reading: random lines of parentheses, quotes and long filler
-// runs, entered at every position with a few depths.
+// byte-by-byte reading: random lines of parentheses, quotes, backticks,
+// slashes, "#", "<" and long filler runs, entered at every position with a
+// few depths, in script elements and in server blocks.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -20,37 +22,90 @@ struct GroupResult {
   bool operator==(const GroupResult&) const = default;
 };
 
+// Whether a "/" at `slash` may start a regular expression: the last byte
+// before it that is not a blank, since the group's reading began at `from`,
+// is one after which an operand comes (no word of the alphabet is a
+// keyword); with none, what the state said.
+bool operandBefore(const std::string& line, size_t from, size_t slash, bool expected) {
+  for (size_t k = slash; k > from; --k) {
+    const char c = line[k - 1];
+    if (c == ' ' || c == '\t') continue;
+    return std::string("(,=:[!&|?{};*%<>~^").find(c) != std::string::npos;
+  }
+  return expected;
+}
+
+// Whether a regular expression whose body starts at `at` closes on the line:
+// a "/" outside a class "[...]" (the alphabet holds no backslash).
+bool regexCloses(const std::string& line, size_t at) {
+  bool inClass = false;
+  for (size_t q = at; q < line.size(); ++q) {
+    if (line[q] == '[') inClass = true;
+    if (line[q] == ']') inClass = false;
+    if (line[q] == '/' && !inClass) return true;
+  }
+  return false;
+}
+
+// "<<<" with blanks, a name and only blanks after it, optionally quoted.
+bool heredocOpener(const std::string& line, size_t at) {
+  if (line.compare(at, 3, "<<<") != 0) return false;
+  size_t q = at + 3;
+  while (q < line.size() && (line[q] == ' ' || line[q] == '\t')) ++q;
+  const char quote = q < line.size() && (line[q] == '"' || line[q] == '\'') ? line[q++] : 0;
+  const size_t name = q;
+  while (q < line.size() && (std::isalnum(static_cast<unsigned char>(line[q])) || line[q] == '_')) ++q;
+  if (q == name || std::isdigit(static_cast<unsigned char>(line[name]))) return false;
+  if (quote != 0 && (q == line.size() || line[q++] != quote)) return false;
+  while (q < line.size() && (line[q] == ' ' || line[q] == '\t')) ++q;
+  return q == line.size();
+}
+
 // The group read one byte at a time, as the layout defines it.
-GroupResult referenceGroup(const std::string& line, size_t from, int64_t depth) {
+GroupResult referenceGroup(const std::string& line, size_t from, int64_t depth, bool server, bool operand) {
   for (size_t q = from; q < line.size(); ++q) {
     const char c = line[q];
+    const char next = q + 1 < line.size() ? line[q + 1] : '\0';
     if (c == '(') ++depth;
+    if (c == ')' && --depth == 0) return {q + 1, TokenState::None, depth};
     if (c == '"') return {q + 1, TokenState::ParenDq, depth};
     if (c == '\'') return {q + 1, TokenState::ParenSq, depth};
-    if (c == ')' && --depth == 0) return {q + 1, TokenState::None, depth};
+    if (c == '`') return {q + 1, TokenState::ParenTemplate, depth};
+    if (c == '/' && next == '/') return {line.size(), TokenState::Parens, depth};
+    if (c == '/' && next == '*') return {q + 2, TokenState::ParenBlockComment, depth};
+    if (c == '/' && !server && operandBefore(line, from, q, operand) && regexCloses(line, q + 1)) {
+      return {q + 1, TokenState::ParenRegex, depth};
+    }
+    if (c == '#' && server && next != '[') return {line.size(), TokenState::Parens, depth};
+    if (c == '<' && server && heredocOpener(line, q)) return {line.size(), TokenState::ParenHeredoc, depth};
   }
   return {line.size(), TokenState::Parens, depth};
 }
 
 TEST(ScriptGroupRandom, MatchesAPlainReading) {
   std::mt19937 rng(5);
-  const std::string alphabet = "()\"'xxxxxxxxxxxxxxxxxxxxxxxx  ,.;{}";
+  const std::string alphabet = "()\"'`/#<[]xxxxxxxxxxxxxxxxxxxxE  ,.;{}";
   std::uniform_int_distribution<size_t> length(0, 120);
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
   std::uniform_int_distribution<int64_t> depthOf(1, 3);
   for (int round = 0; round < 3000; ++round) {
     std::string line(length(rng), ' ');
     for (char& c : line) c = alphabet[pick(rng)];
+    const bool server = round % 2 == 1;
     test::ContextFixture f;
     f.line = line;
     for (size_t from = 0; from <= line.size(); ++from) {
       const int64_t depth = depthOf(rng);
+      const bool operand = rng() % 2 == 0;
       f.lineContext.reset(f.line.data(), f.line.data() + f.line.size());
+      f.state.markupState = server ? MarkupState::Server : MarkupState::Script;
       f.state.tokenState = TokenState::Parens;
       f.state.parenDepth = depth;
+      f.state.operandExpected = operand;
       const char* next = scanScriptToken(f.context, f.line.data() + from);
       const GroupResult got{static_cast<size_t>(next - f.line.data()), f.state.tokenState, f.state.parenDepth};
-      ASSERT_EQ(got, referenceGroup(line, from, depth)) << "line [" << line << "] from " << from;
+      ASSERT_EQ(got, referenceGroup(line, from, depth, server, operand))
+          << (server ? "server" : "script") << " line [" << line << "] from " << from;
     }
   }
 }
