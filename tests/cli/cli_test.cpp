@@ -2,13 +2,16 @@
 // files, standard input, options anywhere), the banner, usage errors, the
 // file modes on temporary folders, the exit statuses, help and version.
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -128,30 +131,121 @@ TEST(Cli, FewerThanFourArgumentsWithoutATerminalFailAndWriteNoText) {
   }
 }
 
-TEST(Cli, AtATerminalTheBannerWaitsForAKeyAsBefore) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  std::string slave = ptsname(master);
-  TempFolder outputs;
-  pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    int in = open(slave.c_str(), O_RDWR);
-    int out = open(outputs.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(127);
-    execl(TAGLOOM_BINARY, TAGLOOM_BINARY, "4t", "D", "D", static_cast<char*>(nullptr));
-    _exit(127);
+// A pseudo-terminal for one run of the program: its standard input, and its
+// standard output and error unless they go to a file.
+class Terminal {
+ public:
+  Terminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) slave_ = ptsname(master_);
   }
-  // The key press; the terminal holds it until the program reads it.
-  ASSERT_EQ(write(master, "k", 1), 1);
-  int raw = 0;
-  ASSERT_EQ(waitpid(pid, &raw, 0), pid);
-  close(master);
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 0);
-  EXPECT_EQ(outputs.read("out"), banner() + "Press any key to continue . . .\n");
+  ~Terminal() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  bool ready() const { return !slave_.empty(); }
+
+  // Starts the program in `folder` with `args`; with `outFile` empty its
+  // output goes to the terminal.
+  void start(const std::vector<const char*>& args, const std::string& folder, const std::string& outFile) {
+    std::vector<char*> argv{const_cast<char*>(TAGLOOM_BINARY)};
+    for (const char* a : args) argv.push_back(const_cast<char*>(a));
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      const int terminal = open(slave_.c_str(), O_RDWR);  // the controlling terminal from now on
+      const int out = outFile.empty() ? terminal : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (terminal < 0 || out < 0 || dup2(terminal, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(127);
+      if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(127);
+      execv(TAGLOOM_BINARY, argv.data());
+      _exit(127);
+    }
+  }
+  bool running() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+  // Whether the terminal reads keys one by one, without a line's Enter.
+  bool readsSingleKeys() const {
+    termios modes{};
+    return tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
+  }
+  bool press(char key) const { return write(master_, &key, 1) == 1; }
+  // The exit status, once the program has ended.
+  int status() {
+    int raw = 0;
+    const pid_t ended = waitpid(pid_, &raw, 0);
+    pid_ = 0;
+    return ended > 0 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  // What the program wrote to the terminal, up to its end.
+  std::string output() const {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) {
+        text.append(buffer, static_cast<size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else {
+        return text;  // EIO once the program's end of the terminal is closed
+      }
+    }
+  }
+
+ private:
+  int master_ = -1;
+  std::string slave_;
+  pid_t pid_ = 0;
+};
+
+// Polls `done` for up to ten seconds.
+template <typename Condition>
+bool within10s(Condition done) {
+  for (int i = 0; i < 1000; ++i) {
+    if (done()) return true;
+    usleep(10000);
+  }
+  return done();
+}
+
+TEST(Cli, AtATerminalTheBannerWaitsForAKeyAsBefore) {
+  Terminal terminal;
+  ASSERT_TRUE(terminal.ready());
+  TempFolder outputs;
+  const std::string prompt = "Press any key to continue . . .";
+  terminal.start({"4t", "D", "D"}, "", outputs.file("out"));
+  // The key is pressed only once the program is seen waiting for it: the
+  // prompt written, the terminal set to take a single key, and the program
+  // still there a moment later, the line after the prompt not yet written.
+  const bool waiting = within10s([&] {
+    return outputs.read("out") == banner() + prompt && terminal.readsSingleKeys() && terminal.running();
+  });
+  ASSERT_TRUE(waiting) << "output so far: " << outputs.read("out");
+  usleep(100000);
+  ASSERT_TRUE(terminal.running()) << "the program ended without a key";
+  EXPECT_EQ(outputs.read("out"), banner() + prompt);
+  ASSERT_TRUE(terminal.press('k'));
+  EXPECT_EQ(terminal.status(), 0);
+  EXPECT_EQ(outputs.read("out"), banner() + prompt + "\n");
+  EXPECT_FALSE(terminal.readsSingleKeys()) << "the terminal's modes are restored";
+}
+
+TEST(Cli, ColourAtATerminalUnlessNever) {
+  TempFolder folder;
+  folder.write("a.html", kPage);
+  for (const char* when : {"--color=auto", "--color=never"}) {
+    Terminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    terminal.start({"--diff", when, "a.html"}, folder.path(), "");
+    const std::string shown = terminal.output();
+    EXPECT_EQ(terminal.status(), 1) << when;
+    EXPECT_NE(shown.find("-<p>one</p>"), std::string::npos) << when << ": " << shown;
+    const bool coloured = shown.find("\033[31m-<p>one</p>\033[m") != std::string::npos;
+    EXPECT_EQ(coloured, std::string(when) == "--color=auto") << when << ": " << shown;
+  }
 }
 
 TEST(Cli, UnknownOptionsAreUsageErrorsWhereverTheyStand) {
@@ -353,6 +447,7 @@ TEST(Cli, DiffShowsWhatInPlaceWouldDo) {
   TempFolder copy;
   std::filesystem::copy(folder.file("site"), copy.file("site"), std::filesystem::copy_options::recursive);
   copy.write("p.diff", r.out);
+  ASSERT_EQ(std::system("command -v patch >/dev/null"), 0) << "patch is needed to apply the diff (apt-get install patch)";
   ASSERT_EQ(std::system(("cd '" + copy.path() + "' && patch -s -p1 < p.diff").c_str()), 0);
   EXPECT_EQ(runIn(folder, "-i -q site").status, 0);
   for (const char* name : {"site/a.html", "site/sub/b.php", "site/clean.html"}) {
