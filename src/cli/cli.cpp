@@ -124,18 +124,12 @@ int streamFile(const Arguments& settings, const std::string& path) {
   return status;
 }
 
-FileMode fileModeOf(Mode mode) {
-  switch (mode) {
-    case Mode::InPlace:
-      return FileMode::InPlace;
-    case Mode::Check:
-      return FileMode::Check;
-    case Mode::Diff:
-      return FileMode::Diff;
-    case Mode::Output:
-      break;
-  }
-  return FileMode::Output;
+// Colour by default only at a terminal, and not when NO_COLOR is set to
+// anything; --color=always and --color=never outrank both.
+bool wantsColor(ColorChoice choice) {
+  if (choice != ColorChoice::Auto) return choice == ColorChoice::Always;
+  const char* noColor = std::getenv("NO_COLOR");
+  return isTerminal(kStandardOutput) && (noColor == nullptr || *noColor == '\0');
 }
 
 int runOnFiles(const CommandLine& line, const Operands& operands) {
@@ -152,9 +146,9 @@ int runOnFiles(const CommandLine& line, const Operands& operands) {
   }
 
   FileJob job;
-  job.mode = fileModeOf(line.mode);
+  job.mode = line.mode;
   job.pass = filterPass(operands.settings);
-  job.color = line.color == ColorChoice::Always || (line.color == ColorChoice::Auto && isTerminal(kStandardOutput));
+  job.color = wantsColor(line.color);
   for (FileItem& item : items) {
     if (!item.standardInput) continue;
     if (int error = readWholeFd(kStandardInput, job.standardInput); error != 0) {
@@ -165,7 +159,7 @@ int runOnFiles(const CommandLine& line, const Operands& operands) {
   FdSink errSink(kStandardError);
   Writer out(outSink);
   Writer err(errSink);
-  return runFileMode(job, items, out, err, line.quiet);
+  return runFileMode(job, items, out, err, line.quiet, PoolSize{line.jobs, 0});
 }
 
 int dispatch(const std::vector<std::string>& args) {

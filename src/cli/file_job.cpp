@@ -23,7 +23,7 @@ FileOutcome failed(std::string problem) {
 
 FileOutcome settleAndDecide(const FileJob& job, const FileItem& item, const std::string& input) {
   FileOutcome outcome;
-  if (job.mode == FileMode::Output) {
+  if (job.mode == Mode::Output) {
     outcome.output = job.pass(input);
     return outcome;
   }
@@ -35,18 +35,18 @@ FileOutcome settleAndDecide(const FileJob& job, const FileItem& item, const std:
   }
   outcome.state = FileState::Changed;
   switch (job.mode) {
-    case FileMode::Check:
+    case Mode::Check:
       outcome.output = item.name + "\n";
       break;
-    case FileMode::Diff:
+    case Mode::Diff:
       outcome.output = unifiedDiff(input, settled.text, item.name, job.color);
       break;
-    case FileMode::InPlace:
+    case Mode::InPlace:
       if (ReplaceResult replaced = replaceFile(item.name, settled.text, job.write); !replaced.ok) {
         return failed(replaced.reason);
       }
       break;
-    case FileMode::Output:
+    case Mode::Output:
       break;
   }
   return outcome;
@@ -60,7 +60,7 @@ FileOutcome processFile(const FileJob& job, const FileItem& item) {
   if (!item.problem.empty()) return failed(item.problem);
   try {
     if (item.standardInput) return settleAndDecide(job, item, job.standardInput);
-    if (job.mode == FileMode::InPlace) {
+    if (job.mode == Mode::InPlace) {
       // Only regular files can be replaced; looking first also keeps a FIFO
       // from blocking the run.
       PathInfo info = inspectPath(item.name);

@@ -7,16 +7,10 @@
 
 #include "io/atomic_replace.h"
 #include "cli/file_walk.h"
+#include "cli/mode.h"
 #include "cli/settle.h"
 
 namespace tagloom {
-
-enum class FileMode {
-  Output,   // one pass, the text to standard output
-  InPlace,  // the settled layout replaces the file
-  Check,    // the names of the files that would change
-  Diff,     // what InPlace would change, as a unified diff
-};
 
 enum class FileState { Unchanged, Changed, Failed };
 
@@ -27,7 +21,7 @@ struct FileOutcome {
 };
 
 struct FileJob {
-  FileMode mode = FileMode::Output;
+  Mode mode = Mode::Output;       // Output: one pass, no settling
   FormatPass pass;            // one whole pass of the filter
   bool color = false;         // Diff: colour codes
   WriteHook write;            // handed to replaceFile

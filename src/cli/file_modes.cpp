@@ -10,9 +10,9 @@ namespace {
 
 void print(Writer& w, const std::string& text) { w.write(text.data(), text.size()); }
 
-std::string closingCount(FileMode mode, size_t changed, size_t unchanged, size_t failed) {
+std::string closingCount(Mode mode, size_t changed, size_t unchanged, size_t failed) {
   std::string line = std::to_string(changed) + (changed == 1 ? " file " : " files ") +
-                     (mode == FileMode::InPlace ? "reformatted, " : "would be reformatted, ") +
+                     (mode == Mode::InPlace ? "reformatted, " : "would be reformatted, ") +
                      std::to_string(unchanged) + " unchanged";
   if (failed > 0) line += ", " + std::to_string(failed) + " failed";
   return line + "\n";
@@ -31,7 +31,7 @@ int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& 
   auto work = [&](size_t i) { outcomes[i] = processFile(job, items[i]); };
   auto deliver = [&](size_t i) {
     FileOutcome outcome = std::move(outcomes[i]);
-    if (job.mode != FileMode::Check || !quiet) print(out, outcome.output);
+    if (job.mode != Mode::Check || !quiet) print(out, outcome.output);
     switch (outcome.state) {
       case FileState::Failed:
         ++failed;
@@ -43,7 +43,7 @@ int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& 
         break;
       case FileState::Changed:
         ++changed;
-        if (job.mode == FileMode::InPlace && !quiet) {
+        if (job.mode == Mode::InPlace && !quiet) {
           print(err, "reformatted " + items[i].name + "\n");
           err.flush();
         }
@@ -53,7 +53,7 @@ int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& 
         break;
     }
     // Output that can no longer be written is not worth producing.
-    stopped = out.failed() && job.mode != FileMode::InPlace;
+    stopped = out.failed() && job.mode != Mode::InPlace;
     return !stopped;
   };
   runInOrder(items.size(), pool, work, deliver);
@@ -61,12 +61,12 @@ int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& 
   bool outputFailed = !out.flush();
   if (outputFailed) {
     print(err, std::string("tagloom: writing standard output: ") + std::strerror(out.error()) + "\n");
-  } else if (job.mode != FileMode::Output && !quiet) {
+  } else if (job.mode != Mode::Output && !quiet) {
     print(err, closingCount(job.mode, changed, unchanged, failed));
   }
   err.flush();
   if (failed > 0 || outputFailed) return 2;
-  if ((job.mode == FileMode::Check || job.mode == FileMode::Diff) && changed > 0) return 1;
+  if ((job.mode == Mode::Check || job.mode == Mode::Diff) && changed > 0) return 1;
   return 0;
 }
 

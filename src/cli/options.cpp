@@ -2,42 +2,14 @@
 #include "cli/options.h"
 
 #include <cstddef>
-#include <string_view>
+
+#include "cli/setting_values.h"
 
 namespace tagloom {
 
 namespace {
 
-CommandLine usageError(std::string problem) {
-  CommandLine line;
-  line.action = Action::UsageError;
-  line.problem = std::move(problem);
-  line.hint = true;
-  return line;
-}
-
-// Where a setting given by name is kept.
-std::optional<std::string>* namedSetting(CommandLine& line, std::string_view name) {
-  if (name == "--units") return &line.named.units;
-  if (name == "--indent-tags") return &line.named.indentTags;
-  if (name == "--break-tags") return &line.named.breakTags;
-  if (name == "--verbatim-tags") return &line.named.verbatimTags;
-  return nullptr;
-}
-
-bool takesValue(std::string_view name) {
-  return name == "--units" || name == "--indent-tags" || name == "--break-tags" || name == "--verbatim-tags" ||
-         name == "--include" || name == "--exclude" || name == "--color";
-}
-
-// The long name of a flag, or empty for an unknown one.
-std::string_view flagName(std::string_view arg) {
-  if (arg == "-i" || arg == "--in-place") return "--in-place";
-  if (arg == "-q" || arg == "--quiet") return "--quiet";
-  if (arg == "-h" || arg == "--help") return "--help";
-  if (arg == "--check" || arg == "--diff" || arg == "--version") return arg;
-  return {};
-}
+constexpr unsigned kMostJobs = 1024;
 
 // Sets the file mode; -i excludes --check and --diff, which may go together
 // (--diff then says what would change, with the same exit status).
@@ -55,86 +27,198 @@ std::string chooseMode(CommandLine& line, Mode wanted, const std::string& spelli
   return line.modeOption + " and " + spelling + " cannot be used together";
 }
 
+template <Mode wanted>
+std::string setMode(CommandLine& line, const std::string& spelling, const std::optional<std::string>&) {
+  return chooseMode(line, wanted, spelling);
+}
+
+template <Action action>
+std::string setAction(CommandLine& line, const std::string&, const std::optional<std::string>&) {
+  line.action = action;
+  return {};
+}
+
+std::string setQuiet(CommandLine& line, const std::string&, const std::optional<std::string>&) {
+  line.quiet = true;
+  return {};
+}
+
+std::string setUnits(CommandLine& line, const std::string& spelling, const std::optional<std::string>& value) {
+  if (line.named.units) return spelling + " is given more than once";
+  if (std::string problem = unitsProblem(*value, spelling); !problem.empty()) return problem;
+  line.named.units = *value;
+  return {};
+}
+
+template <std::optional<std::string> NamedSettings::*list>
+std::string setTagList(CommandLine& line, const std::string& spelling, const std::optional<std::string>& value) {
+  if (line.named.*list) return spelling + " is given more than once";
+  TagListValue normalized = normalizeTagList(*value, spelling);
+  if (!normalized.problem.empty()) return normalized.problem;
+  line.named.*list = std::move(normalized.list);
+  return {};
+}
+
+template <std::vector<std::string> CommandLine::*patterns>
+std::string addPattern(CommandLine& line, const std::string&, const std::optional<std::string>& value) {
+  (line.*patterns).push_back(*value);
+  return {};
+}
+
+std::string setColor(CommandLine& line, const std::string& spelling, const std::optional<std::string>& value) {
+  if (!value || *value == "always") {
+    line.color = ColorChoice::Always;
+  } else if (*value == "auto") {
+    line.color = ColorChoice::Auto;
+  } else if (*value == "never") {
+    line.color = ColorChoice::Never;
+  } else {
+    return spelling + " takes auto, always or never, not " + *value;
+  }
+  return {};
+}
+
+std::string setJobs(CommandLine& line, const std::string& spelling, const std::optional<std::string>& value) {
+  unsigned jobs = 0;
+  for (char c : *value) {
+    if (c < '0' || c > '9' || jobs > kMostJobs) {
+      jobs = 0;
+      break;
+    }
+    jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (jobs == 0 || jobs > kMostJobs) {
+    return spelling + " takes a number of workers from 1 to " + std::to_string(kMostJobs) + " (not " + *value + ")";
+  }
+  line.jobs = jobs;
+  return {};
+}
+
+constexpr OptionSpec kOptions[] = {
+    {'\0', "units", OptionValue::Required, setUnits, HelpGroup::Setting, "UU", "UNITS",
+     "two characters, the markup unit then the script unit: t for a tab per level, a digit for that many spaces; "
+     "the script unit may also be n (scripts keep their own leading blanks) (default 4t)"},
+    {'\0', "indent-tags", OptionValue::Required, setTagList<&NamedSettings::indentTags>, HelpGroup::Setting, "LIST",
+     "INDENT-TAGS", "tags that open and close a level (default D: ,tr,td,div,ol,ul,)"},
+    {'\0', "break-tags", OptionValue::Required, setTagList<&NamedSettings::breakTags>, HelpGroup::Setting, "LIST",
+     "BREAK-TAGS", "tags put on a line of their own (default D: ,html,head,body,title,meta,table,link,map,select,li,)"},
+    {'\0', "verbatim-tags", OptionValue::Required, setTagList<&NamedSettings::verbatimTags>, HelpGroup::Setting, "LIST",
+     "VERBATIM-TAGS", "tags whose content keeps its own leading blanks (default D: ,pre,style,)"},
+    {'i', "in-place", OptionValue::None, setMode<Mode::InPlace>, HelpGroup::Option, "", "",
+     "replace each FILE with its new layout; say which changed"},
+    {'\0', "check", OptionValue::None, setMode<Mode::Check>, HelpGroup::Option, "", "",
+     "change nothing; list each FILE whose layout would change"},
+    {'\0', "diff", OptionValue::None, setMode<Mode::Diff>, HelpGroup::Option, "", "",
+     "change nothing; show what -i would change as a unified diff that git apply and patch -p1 accept "
+     "(may be given with --check)"},
+    {'\0', "color", OptionValue::Optional, setColor, HelpGroup::Option, "[=WHEN]", "",
+     "colour the diff: always (also --color alone), never, or auto, the default: when standard output is a "
+     "terminal and NO_COLOR is not set"},
+    {'\0', "include", OptionValue::Required, addPattern<&CommandLine::includes>, HelpGroup::Option, "GLOB", "",
+     "in folders, take the files matching GLOB instead of *.html *.htm *.xhtml *.shtml *.php *.phtml *.tpl *.inc "
+     "(may be repeated)"},
+    {'\0', "exclude", OptionValue::Required, addPattern<&CommandLine::excludes>, HelpGroup::Option, "GLOB", "",
+     "in folders, skip files and folders matching GLOB (may be repeated)"},
+    {'j', "jobs", OptionValue::Required, setJobs, HelpGroup::Option, "N", "",
+     "format many files with N workers (default: one per processor)"},
+    {'q', "quiet", OptionValue::None, setQuiet, HelpGroup::Option, "", "",
+     "no reports (which files changed, the --check list, the count): only problems, and the text or diff asked for"},
+    {'h', "help", OptionValue::None, setAction<Action::Help>, HelpGroup::Option, "", "", "show this text"},
+    {'\0', "version", OptionValue::None, setAction<Action::Version>, HelpGroup::Option, "", "", "show the version"},
+};
+
+const OptionSpec* findLong(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.longName == name) return &spec;
+  }
+  return nullptr;
+}
+
+const OptionSpec* findShort(char name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.shortName != '\0' && spec.shortName == name) return &spec;
+  }
+  return nullptr;
+}
+
+void fail(CommandLine& line, std::string problem) {
+  line.action = Action::UsageError;
+  line.problem = std::move(problem);
+  line.hint = true;
+}
+
+void apply(CommandLine& line, const OptionSpec& spec, const std::string& spelling,
+           const std::optional<std::string>& value) {
+  if (std::string problem = spec.apply(line, spelling, value); !problem.empty()) fail(line, std::move(problem));
+}
+
+// --name, --name=VALUE or --name VALUE; `i` moves past a value taken from
+// the next argument.
+void readLong(CommandLine& line, const std::vector<std::string>& args, size_t& i) {
+  const std::string& arg = args[i];
+  const size_t equals = arg.find('=');
+  const std::string spelling = arg.substr(0, equals);
+  const OptionSpec* spec = findLong(std::string_view(spelling).substr(2));
+  if (spec == nullptr) return fail(line, "unknown option " + arg);
+  std::optional<std::string> value;
+  if (equals != std::string::npos) {
+    if (spec->value == OptionValue::None) return fail(line, spelling + " takes no value");
+    value = arg.substr(equals + 1);
+  } else if (spec->value == OptionValue::Required) {
+    if (i + 1 == args.size()) return fail(line, spelling + " needs a value");
+    value = args[++i];
+  }
+  apply(line, *spec, spelling, value);
+}
+
+// -x, a bundle such as -iq, and -jN or -j N for a short option with a value.
+void readShort(CommandLine& line, const std::vector<std::string>& args, size_t& i) {
+  const std::string& arg = args[i];
+  for (size_t k = 1; k < arg.size() && line.action == Action::Run; ++k) {
+    const std::string spelling = std::string("-") + arg[k];
+    const OptionSpec* spec = findShort(arg[k]);
+    if (spec == nullptr) return fail(line, "unknown option " + (k == 1 ? arg : spelling));
+    if (spec->value == OptionValue::None) {
+      apply(line, *spec, spelling, std::nullopt);
+      continue;
+    }
+    if (k + 1 < arg.size()) return apply(line, *spec, spelling, arg.substr(k + 1));
+    if (i + 1 == args.size()) return fail(line, spelling + " needs a value");
+    return apply(line, *spec, spelling, args[++i]);
+  }
+}
+
+// What no single option can check: options that need another.
+void checkTogether(CommandLine& line, bool colorGiven) {
+  const bool walks = line.mode != Mode::Output;
+  if (!walks && !line.includes.empty()) return fail(line, "--include applies only to -i, --check and --diff");
+  if (!walks && !line.excludes.empty()) return fail(line, "--exclude applies only to -i, --check and --diff");
+  if (colorGiven && line.mode != Mode::Diff) return fail(line, "--color applies only to --diff");
+}
+
 }  // namespace
+
+std::span<const OptionSpec> optionTable() { return kOptions; }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   bool optionsEnded = false;
   bool colorGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
+  for (size_t i = 0; i < args.size() && line.action == Action::Run; ++i) {
     const std::string& arg = args[i];
     // "-" is standard input, and a units setting never begins with "-".
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       line.operands.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
+    } else if (arg == "--") {
       optionsEnded = true;
-      continue;
-    }
-    line.anyOption = true;
-
-    const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
-    const std::string name = arg.substr(0, equals);
-    if (takesValue(name)) {
-      std::string value;
-      if (equals != std::string::npos) {
-        value = arg.substr(equals + 1);
-      } else if (name == "--color") {
-        return usageError("--color needs a value: --color=auto, --color=always or --color=never");
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return usageError(name + " needs a value");
-      }
-      if (std::optional<std::string>* setting = namedSetting(line, name)) {
-        if (setting->has_value()) return usageError(name + " is given more than once");
-        *setting = value;
-      } else if (name == "--include") {
-        line.includes.push_back(value);
-      } else if (name == "--exclude") {
-        line.excludes.push_back(value);
-      } else {
-        colorGiven = true;
-        if (value == "auto") {
-          line.color = ColorChoice::Auto;
-        } else if (value == "always") {
-          line.color = ColorChoice::Always;
-        } else if (value == "never") {
-          line.color = ColorChoice::Never;
-        } else {
-          return usageError("--color takes auto, always or never, not " + value);
-        }
-      }
-      continue;
-    }
-
-    const std::string_view flag = flagName(name);
-    if (flag.empty()) return usageError("unknown option " + arg);
-    if (equals != std::string::npos) return usageError(name + " takes no value");
-    std::string problem;
-    if (flag == "--help") {
-      line.action = Action::Help;
-      return line;
-    } else if (flag == "--version") {
-      line.action = Action::Version;
-      return line;
-    } else if (flag == "--quiet") {
-      line.quiet = true;
-    } else if (flag == "--in-place") {
-      problem = chooseMode(line, Mode::InPlace, arg);
-    } else if (flag == "--check") {
-      problem = chooseMode(line, Mode::Check, arg);
+    } else if (arg[1] == '-') {
+      colorGiven = colorGiven || arg == "--color" || arg.rfind("--color=", 0) == 0;
+      readLong(line, args, i);
     } else {
-      problem = chooseMode(line, Mode::Diff, arg);
+      readShort(line, args, i);
     }
-    if (!problem.empty()) return usageError(problem);
   }
-
-  const bool walks = line.mode != Mode::Output;
-  if (!walks && !line.includes.empty()) return usageError("--include applies only to -i, --check and --diff");
-  if (!walks && !line.excludes.empty()) return usageError("--exclude applies only to -i, --check and --diff");
-  if (colorGiven && line.mode != Mode::Diff) return usageError("--color applies only to --diff");
+  if (line.action == Action::Run) checkTogether(line, colorGiven);
   return line;
 }
 

@@ -1,11 +1,18 @@
-// Reading the command line into options and operands. Options may stand
-// anywhere before "--"; every other argument is an operand, and what the
-// operands mean (settings or files) is decided afterwards, in operands.h.
+// Reading the command line into options and operands. Every option is one
+// row of a table (short name, long name, whether it takes a value, the
+// function that applies it, its line in --help). Options may stand anywhere
+// before "--"; short ones bundle (-iq, -qj4). Every other argument is an
+// operand, and what the operands mean (settings or files) is decided
+// afterwards, in operands.h.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "cli/mode.h"
 
 namespace tagloom {
 
@@ -14,13 +21,6 @@ enum class Action {
   Help,        // --help
   Version,     // --version
   UsageError,  // see `problem`
-};
-
-enum class Mode {
-  Output,   // formatted text to standard output
-  InPlace,  // -i, --in-place: replace each file with its settled layout
-  Check,    // --check: list the files whose layout would change
-  Diff,     // --diff: show what --in-place would change
 };
 
 enum class ColorChoice { Auto, Always, Never };
@@ -39,16 +39,48 @@ struct CommandLine {
   Action action = Action::Run;
   Mode mode = Mode::Output;
   std::string modeOption;  // the spelling that chose a file mode, for messages
-  NamedSettings named;
+  NamedSettings named;     // checked, tag lists in their plain form
   std::vector<std::string> operands;  // in the order given
   std::vector<std::string> includes;  // --include, in the order given
   std::vector<std::string> excludes;  // --exclude
   ColorChoice color = ColorChoice::Auto;
+  unsigned jobs = 0;  // -j: workers for many files; 0: one per hardware thread
   bool quiet = false;
-  bool anyOption = false;  // whether any option was given at all
-  std::string problem;     // UsageError: what is wrong
-  bool hint = false;       // UsageError: point the user at --help
+  std::string problem;  // UsageError: what is wrong
+  bool hint = false;    // UsageError: point the user at --help
 };
+
+enum class OptionValue {
+  None,      // a flag
+  Required,  // --name=VALUE or --name VALUE; -xVALUE or -x VALUE
+  Optional,  // --name=VALUE or --name alone
+};
+
+// Where an option's line goes in --help.
+enum class HelpGroup {
+  Setting,  // one of the four settings, with its positional name
+  Option,
+};
+
+// Applies an option to `line`; `spelling` is the option as written (-i or
+// --in-place), for messages; `value` is absent for a flag and for an
+// optional value not given. Returns a usage problem, or empty.
+using OptionHandler = std::string (*)(CommandLine& line, const std::string& spelling,
+                                      const std::optional<std::string>& value);
+
+struct OptionSpec {
+  char shortName;             // '\0': none
+  std::string_view longName;  // without the leading "--"
+  OptionValue value;
+  OptionHandler apply;
+  HelpGroup group;
+  std::string_view valueName;   // in --help: --units=UU
+  std::string_view positional;  // Setting: UNITS
+  std::string_view help;        // one paragraph, wrapped by --help
+};
+
+// Every option, in the order --help shows them.
+std::span<const OptionSpec> optionTable();
 
 // `args` excludes the program name. Options are read in order: --help and
 // --version, and the first error, take effect where they stand.

@@ -1,10 +1,71 @@
 // Help and version texts; see usage.h.
 #include "cli/usage.h"
 
+#include <cstddef>
+#include <string_view>
+
+#include "cli/options.h"
+
 namespace tagloom {
 
-std::string_view usageText() {
-  return R"(Usage: tagloom [OPTION]... [FILE]...
+namespace {
+
+constexpr size_t kTextColumn = 23;
+constexpr size_t kWidth = 79;
+
+// `name` at the line's start and `text` word-wrapped in the text column;
+// a name too long for that column stands on a line of its own.
+std::string helpEntry(std::string name, std::string_view text) {
+  std::string out;
+  std::string line = std::move(name);
+  if (line.size() + 1 > kTextColumn) {
+    out += line + "\n";
+    line.clear();
+  }
+  line.resize(kTextColumn, ' ');
+  bool lineHasText = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t space = text.find(' ', start);
+    if (space == std::string_view::npos) space = text.size();
+    const std::string_view word = text.substr(start, space - start);
+    start = space + 1;
+    if (lineHasText && line.size() + 1 + word.size() > kWidth) {
+      out += line + "\n";
+      line.assign(kTextColumn, ' ');
+      lineHasText = false;
+    }
+    if (lineHasText) line += ' ';
+    line += word;
+    lineHasText = true;
+  }
+  return out + line + "\n";
+}
+
+// "  -i, --in-place", "      --units=UU", "  UNITS, --units=UU".
+std::string entryName(const OptionSpec& spec) {
+  std::string name = "  ";
+  if (!spec.positional.empty()) {
+    name += std::string(spec.positional) + ", ";
+  } else if (spec.shortName != '\0') {
+    name += std::string("-") + spec.shortName + ", ";
+  } else {
+    name += "    ";
+  }
+  name += "--" + std::string(spec.longName);
+  if (spec.value == OptionValue::Required) name += "=";
+  return name + std::string(spec.valueName);
+}
+
+std::string entries(HelpGroup group) {
+  std::string out;
+  for (const OptionSpec& spec : optionTable()) {
+    if (spec.group == group) out += helpEntry(entryName(spec), spec.help);
+  }
+  return out;
+}
+
+constexpr std::string_view kHead = R"(Usage: tagloom [OPTION]... [FILE]...
        tagloom [OPTION]... UNITS INDENT-TAGS BREAK-TAGS VERBATIM-TAGS [FILE]...
 
 Re-indents HTML (with embedded scripts and <? ?> server blocks). Without
@@ -13,23 +74,13 @@ FILE's new text to standard output, one after the other. - is standard input
 (once at most, and not for -i).
 
 Settings, by position (all four, before the files) or by name:
-  UNITS, --units=UU            two characters, the markup unit then the script
-                               unit: t for a tab per level, a digit for that
-                               many spaces; the script unit may also be n
-                               (scripts keep their own leading blanks)
-                               (default 4t)
-  INDENT-TAGS, --indent-tags=LIST
-                               tags that open and close a level (default D:
-                               ,tr,td,div,ol,ul,)
-  BREAK-TAGS, --break-tags=LIST
-                               tags put on a line of their own (default D:
-                    ,html,head,body,title,meta,table,link,map,select,li,)
-  VERBATIM-TAGS, --verbatim-tags=LIST
-                               tags whose content keeps its own leading blanks
-                               (default D: ,pre,style,)
-A LIST that begins with D is the default list followed by the LIST from its
-third character on (D,span,p adds span and p); any other LIST is taken as it
-is, so write it as ,name,name with lower-case names.
+)";
+
+constexpr std::string_view kLists = R"(A LIST is tag names separated by commas; a first D stands for the default
+list, so D,span,p adds span and p. By name, names may be in any case and the
+leading comma is optional. By position a LIST keeps its historical reading:
+after D the LIST counts from its third character on, and any other LIST is
+taken as it is, so write it as ,name,name with lower-case names.
 
 Settings or files: when no setting is given by name and the first operand
 has one or two characters (such as 4t) and is not -, the first four operands
@@ -39,23 +90,11 @@ when the first operand could be either (a file of that name exists), when
 fewer than four settings are given, or when a file stands where a setting
 belongs. Write ./NAME for a file with a short name.
 
-Options (anywhere before --; after -- every argument is an operand):
-  -i, --in-place     replace each FILE with its new layout; say which changed
-      --check        change nothing; list each FILE whose layout would change
-      --diff         change nothing; show what -i would change as a unified
-                     diff (may be given with --check)
-      --color=WHEN   colour the diff: auto (when standard output is a
-                     terminal, the default), always or never
-      --include=GLOB in folders, take the files matching GLOB instead of
-                     *.html *.htm *.xhtml *.shtml *.php *.phtml *.tpl *.inc
-                     (may be repeated)
-      --exclude=GLOB in folders, skip files and folders matching GLOB (may be
-                     repeated)
-  -q, --quiet        no reports (which files changed, the --check list, the
-                     count): only problems, and the text or diff asked for
-  -h, --help         show this text
-      --version      show the version
+Options (anywhere before --; after -- every argument is an operand; short
+ones may be bundled, as in -iq):
+)";
 
+constexpr std::string_view kTail = R"(
 -i, --check and --diff walk a FOLDER given as FILE for the files that
 --include names, skipping hidden folders and symbolic links, in sorted order;
 a GLOB with a / is matched against the path below the folder, one without
@@ -75,7 +114,7 @@ Examples:
   tagloom 2t D,span,p D D page.html
   tagloom -i templates/ index.html
   tagloom --check --units 2t --exclude vendor site/
-  tagloom --diff page.html | less -R
+  tagloom --diff --color page.html | less -R
 
 Exit status:
   0  done; with --check or --diff, nothing would change
@@ -85,6 +124,12 @@ Exit status:
      not settle, or a file -i left alone (more than blanks would change, or
      no write permission)
 )";
+
+}  // namespace
+
+std::string usageText() {
+  return std::string(kHead) + entries(HelpGroup::Setting) + std::string(kLists) + entries(HelpGroup::Option) +
+         std::string(kTail);
 }
 
 std::string versionText() { return std::string("tagloom ") + TAGLOOM_VERSION; }

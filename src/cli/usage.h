@@ -1,13 +1,13 @@
-// The texts of --help and --version.
+// The texts of --help and --version. The lines on the settings and options
+// come from the table of options, so the two never disagree.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace tagloom {
 
-// The usage text: the four arguments, examples, options and exit statuses.
-std::string_view usageText();
+// The usage text: the settings, the options, examples and exit statuses.
+std::string usageText();
 
 // "tagloom " and the version of this build.
 std::string versionText();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "temp_folder.h"
 #include "test_files.h"
 
@@ -462,6 +463,35 @@ TEST(Cli, DiffShowsWhatInPlaceWouldDo) {
   EXPECT_NE(r.out.find("\n\033[32m+    <p>one</p>\033[m\n"), std::string::npos);
 }
 
+TEST(Cli, DiffColourFollowsTheTerminalNoColorAndTheOption) {
+  TempFolder folder;
+  folder.write("page.html", kPage);
+  struct Case {
+    const char* noColor;
+    const char* option;
+    bool colored;
+  };
+  const Case cases[] = {
+      {nullptr, "-q", true},      {"", "-q", true},         {"1", "-q", false},
+      {"1", "--color", true},     {"1", "--color=always", true}, {nullptr, "--color=never", false},
+  };
+  for (const Case& c : cases) {
+    Terminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    // The program started takes the environment as it is now.
+    if (c.noColor != nullptr) setenv("NO_COLOR", c.noColor, 1);
+    terminal.start({"--diff", "page.html", c.option}, folder.path(), "");
+    unsetenv("NO_COLOR");
+    const std::string text = terminal.output();
+    EXPECT_EQ(terminal.status(), 1);
+    EXPECT_NE(text.find("+++ b/page.html"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\033[") != std::string::npos, c.colored) << (c.noColor ? c.noColor : "unset") << " " << c.option;
+  }
+  // Not a terminal: plain unless asked.
+  EXPECT_EQ(runIn(folder, "--diff page.html").out.find("\033["), std::string::npos);
+  EXPECT_NE(runIn(folder, "--diff --color page.html").out.find("\033["), std::string::npos);
+}
+
 TEST(Cli, FoldersAreWalkedForPages) {
   TempFolder folder;
   for (const char* dir : {"templates/partials", "templates/.cache", "templates/vendor"}) {
@@ -536,15 +566,20 @@ TEST(Cli, HelpAndManualPageDescribeEveryOption) {
     if (manual[i] == '\\' && i + 1 < manual.size() && manual[i + 1] == '-') continue;
     plainManual += manual[i];
   }
-  for (const char* option : {"--in-place", "--check", "--diff", "--color=", "--units", "--indent-tags", "--break-tags",
-                             "--verbatim-tags", "--include", "--exclude", "--quiet", "--help", "--version", "UNITS",
-                             "INDENT-TAGS", "BREAK-TAGS", "VERBATIM-TAGS"}) {
-    EXPECT_NE(help.find(option), std::string::npos) << option;
-    EXPECT_NE(plainManual.find(option), std::string::npos) << option;
-  }
-  for (const char* option : {"-i", "-q", "-h"}) {
-    EXPECT_NE(help.find(std::string("  ") + option + ", --"), std::string::npos) << option;
-    EXPECT_NE(plainManual.find(std::string(".BR ") + option + " \", \" --"), std::string::npos) << option;
+  for (const tagloom::OptionSpec& spec : tagloom::optionTable()) {
+    const std::string name = "--" + std::string(spec.longName);
+    EXPECT_NE(help.find(name), std::string::npos) << name;
+    EXPECT_NE(plainManual.find(name), std::string::npos) << name;
+    if (!spec.positional.empty()) {
+      EXPECT_NE(help.find(spec.positional), std::string::npos) << spec.positional;
+      EXPECT_NE(plainManual.find(spec.positional), std::string::npos) << spec.positional;
+    }
+    if (spec.shortName != '\0') {
+      const std::string pair = std::string("-") + spec.shortName + ", " + name;
+      EXPECT_NE(help.find("  " + pair), std::string::npos) << pair;
+      EXPECT_NE(plainManual.find(".BR -" + std::string(1, spec.shortName) + " \", \" " + name), std::string::npos)
+          << pair;
+    }
   }
   for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  "}) EXPECT_NE(help.find(status), std::string::npos);
   for (const char* status : {".B 0\n", ".B 1\n", ".B 2\n"}) EXPECT_NE(manual.find(status), std::string::npos);

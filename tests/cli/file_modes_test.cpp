@@ -42,7 +42,7 @@ std::vector<FileItem> itemsOf(const Names& files) {
   return items;
 }
 
-Outcome run(FileMode mode, const FormatPass& pass, const std::vector<FileItem>& items, bool quiet = false,
+Outcome run(Mode mode, const FormatPass& pass, const std::vector<FileItem>& items, bool quiet = false,
             const WriteHook& write = {}) {
   FileJob job;
   job.mode = mode;
@@ -58,19 +58,19 @@ Outcome run(FileMode mode, const FormatPass& pass, const std::vector<FileItem>& 
   return r;
 }
 
-Outcome run(FileMode mode, const FormatPass& pass, const Names& files, bool quiet = false,
+Outcome run(Mode mode, const FormatPass& pass, const Names& files, bool quiet = false,
             const WriteHook& write = {}) {
   return run(mode, pass, itemsOf(files), quiet, write);
 }
 
-TEST(FileModes, InPlaceReplacesChangedFilesOnlyAndSaysWhich) {
+TEST(Modes, InPlaceReplacesChangedFilesOnlyAndSaysWhich) {
   TempFolder folder;
   std::string a = folder.write("a.html", "a  \nb\n");
   std::string b = folder.write("b.html", "settled\n");
   std::string c = folder.write("c.html", "c \n");
   test::ageFile(b);
   test::FileStamp before = test::stampOf(b);
-  Outcome r = run(FileMode::InPlace, dropTrailingBlanks, {a, b, c});
+  Outcome r = run(Mode::InPlace, dropTrailingBlanks, {a, b, c});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "reformatted " + a + "\nreformatted " + c + "\n2 files reformatted, 1 unchanged\n");
@@ -79,13 +79,13 @@ TEST(FileModes, InPlaceReplacesChangedFilesOnlyAndSaysWhich) {
   EXPECT_EQ(test::stampOf(b), before);
 
   folder.write("a.html", "a  \n");
-  r = run(FileMode::InPlace, dropTrailingBlanks, {a, b}, true);
+  r = run(Mode::InPlace, dropTrailingBlanks, {a, b}, true);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(folder.read("a.html"), "a\n");
 }
 
-TEST(FileModes, AWriteFailureLeavesThatFileAndGoesOnWithTheRest) {
+TEST(Modes, AWriteFailureLeavesThatFileAndGoesOnWithTheRest) {
   TempFolder folder;
   std::string a = folder.write("a.html", "first  \n");
   std::string b = folder.write("b.html", "second  \n");
@@ -98,7 +98,7 @@ TEST(FileModes, AWriteFailureLeavesThatFileAndGoesOnWithTheRest) {
     }
     return FdSink(fd).write(data, size);
   };
-  Outcome r = run(FileMode::InPlace, dropTrailingBlanks, {a, b, c}, true, failSecond);
+  Outcome r = run(Mode::InPlace, dropTrailingBlanks, {a, b, c}, true, failSecond);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "tagloom: " + b + ": writing the new file: Input/output error\n");
   EXPECT_EQ(folder.read("a.html"), "first\n");
@@ -107,33 +107,33 @@ TEST(FileModes, AWriteFailureLeavesThatFileAndGoesOnWithTheRest) {
   EXPECT_EQ(folder.names(), (Names{"a.html", "b.html", "c.html"}));
 }
 
-TEST(FileModes, CheckListsFilesThatWouldChangeAndWritesNothing) {
+TEST(Modes, CheckListsFilesThatWouldChangeAndWritesNothing) {
   TempFolder folder;
   std::string a = folder.write("a.html", "a  \n");
   std::string b = folder.write("b.html", "b\n");
-  Outcome r = run(FileMode::Check, dropTrailingBlanks, {a, b});
+  Outcome r = run(Mode::Check, dropTrailingBlanks, {a, b});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, a + "\n");
   EXPECT_EQ(r.err, "1 file would be reformatted, 1 unchanged\n");
   EXPECT_EQ(folder.read("a.html"), "a  \n");
 
-  r = run(FileMode::Check, dropTrailingBlanks, {a}, true);
+  r = run(Mode::Check, dropTrailingBlanks, {a}, true);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
 
-  r = run(FileMode::Check, dropTrailingBlanks, {b, b});
+  r = run(Mode::Check, dropTrailingBlanks, {b, b});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "0 files would be reformatted, 2 unchanged\n");
 }
 
-TEST(FileModes, TroubleOutweighsAFileToChange) {
+TEST(Modes, TroubleOutweighsAFileToChange) {
   TempFolder folder;
   std::string a = folder.write("a.html", "a  \n");
   std::vector<FileItem> items = itemsOf({a, folder.file("missing.html")});
   items.push_back(FileItem{"gone", false, "No such file or directory"});
-  for (FileMode mode : {FileMode::Check, FileMode::Diff}) {
+  for (Mode mode : {Mode::Check, Mode::Diff}) {
     Outcome r = run(mode, dropTrailingBlanks, items);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "tagloom: " + folder.file("missing.html") + ": No such file or directory\n" +
@@ -142,7 +142,7 @@ TEST(FileModes, TroubleOutweighsAFileToChange) {
   }
 }
 
-TEST(FileModes, UnsettledOrNonBlankChangesLeaveTheFile) {
+TEST(Modes, UnsettledOrNonBlankChangesLeaveTheFile) {
   TempFolder folder;
   std::string a = folder.write("a.html", "a\n");
   test::ageFile(a);
@@ -153,7 +153,7 @@ TEST(FileModes, UnsettledOrNonBlankChangesLeaveTheFile) {
     result[0] = 'z';
     return result;
   };
-  for (FileMode mode : {FileMode::InPlace, FileMode::Check, FileMode::Diff}) {
+  for (Mode mode : {Mode::InPlace, Mode::Check, Mode::Diff}) {
     Outcome r = run(mode, grow, {a}, true);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
@@ -168,18 +168,18 @@ TEST(FileModes, UnsettledOrNonBlankChangesLeaveTheFile) {
   EXPECT_EQ(test::stampOf(a), before);
 }
 
-TEST(FileModes, InPlaceRefusesWhatIsNotARegularFileOrMayNotBeWritten) {
+TEST(Modes, InPlaceRefusesWhatIsNotARegularFileOrMayNotBeWritten) {
   TempFolder folder;
   std::string locked = folder.write("locked.html", "x  \n");
   chmod(locked.c_str(), 0444);
-  Outcome r = run(FileMode::InPlace, dropTrailingBlanks, {folder.path(), locked}, true);
+  Outcome r = run(Mode::InPlace, dropTrailingBlanks, {folder.path(), locked}, true);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "tagloom: " + folder.path() + ": not a regular file\n" + "tagloom: " + locked +
                        ": no write permission; left as it is\n");
   EXPECT_EQ(folder.read("locked.html"), "x  \n");
 }
 
-TEST(FileModes, OutputAndDiffPrintInTheOrderGiven) {
+TEST(Modes, OutputAndDiffPrintInTheOrderGiven) {
   TempFolder folder;
   Names files;
   std::string expected;
@@ -191,22 +191,22 @@ TEST(FileModes, OutputAndDiffPrintInTheOrderGiven) {
   std::vector<FileItem> items = itemsOf(files);
   items.insert(items.begin() + 20, FileItem{"-", true, {}});
   expected.insert(expected.find("file 20"), "from standard input\n");
-  Outcome r = run(FileMode::Output, dropTrailingBlanks, items);
+  Outcome r = run(Mode::Output, dropTrailingBlanks, items);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, expected);
 
-  r = run(FileMode::Diff, dropTrailingBlanks, {files[1], files[0]}, true);
+  r = run(Mode::Diff, dropTrailingBlanks, {files[1], files[0]}, true);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "--- a/" + files[1] + "\n+++ b/" + files[1] + "\n@@ -1 +1 @@\n-file 1  \n+file 1\n" +
                        "--- a/" + files[0] + "\n+++ b/" + files[0] + "\n@@ -1 +1 @@\n-file 0  \n+file 0\n");
 }
 
-TEST(FileModes, StandardOutputThatFailsIsTrouble) {
+TEST(Modes, StandardOutputThatFailsIsTrouble) {
   TempFolder folder;
   std::string a = folder.write("a.html", "a  \n");
   FileJob job;
-  job.mode = FileMode::Diff;
+  job.mode = Mode::Diff;
   job.pass = dropTrailingBlanks;
   std::string err;
   struct FullSink : OutputSink {

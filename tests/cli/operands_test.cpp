@@ -72,8 +72,6 @@ TEST(Operands, WhatCouldBeGuessedWrongIsRefused) {
       {{"4t", "x", "D", "D", "D"}, "x stands where the INDENT-TAGS setting belongs: four settings come before the files, such as 4t D D D"},
       {{"--units", "2t", "4t", "D", "D", "D", "page.html"}, "the settings are given by name, so 4t would be a file, and there is none of that name; give every setting by name, or all four by position"},
       {{"4", "E", "E", "E"}, "the units setting needs two characters, such as 4t (not 4)"},
-      {{"--units", "4tt"}, "--units needs two characters, such as 4t (not 4tt)"},
-      {{"--units=-4"}, "--units never begins with -"},
       {{"-i"}, "-i needs at least one file or folder"},
       {{"--diff", "4t", "E", "E", "E"}, "--diff needs at least one file or folder"},
       {{"-i", "-"}, "-i cannot replace standard input; without it the text goes to standard output"},

@@ -47,12 +47,77 @@ TEST(Options, ModesAndColour) {
       {{"--diff", "--color=always"}, Mode::Diff, ColorChoice::Always},
       {{"--check", "--diff", "--color=never"}, Mode::Diff, ColorChoice::Never},
       {{"--diff", "--check", "--color=auto"}, Mode::Diff, ColorChoice::Auto},
+      {{"--diff", "--color"}, Mode::Diff, ColorChoice::Always},
+      {{"--color=never", "--diff", "--color"}, Mode::Diff, ColorChoice::Always},
   };
   for (const Case& c : cases) {
     CommandLine line = parseCommandLine(c.args);
     EXPECT_EQ(line.action, Action::Run) << line.problem;
     EXPECT_EQ(line.mode, c.mode);
     EXPECT_EQ(line.color, c.color);
+  }
+}
+
+TEST(Options, ShortOptionsBundleAndTakeTheirValueAttachedOrNext) {
+  struct Case {
+    Args args;
+    Mode mode;
+    bool quiet;
+    unsigned jobs;
+    Args operands;
+  };
+  const Case cases[] = {
+      {{"-iq", "a"}, Mode::InPlace, true, 0, {"a"}},
+      {{"-qi", "-j", "3", "a"}, Mode::InPlace, true, 3, {"a"}},
+      {{"-qj4", "a"}, Mode::Output, true, 4, {"a"}},
+      {{"-ij", "16", "a"}, Mode::InPlace, false, 16, {"a"}},
+      {{"--jobs=1", "--check", "a"}, Mode::Check, false, 1, {"a"}},
+      {{"--jobs", "2", "-j", "5", "a"}, Mode::Output, false, 5, {"a"}},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = parseCommandLine(c.args);
+    ASSERT_EQ(line.action, Action::Run) << line.problem;
+    EXPECT_EQ(line.mode, c.mode);
+    EXPECT_EQ(line.quiet, c.quiet);
+    EXPECT_EQ(line.jobs, c.jobs);
+    EXPECT_EQ(line.operands, c.operands);
+  }
+  EXPECT_EQ(parseCommandLine({"-qh"}).action, Action::Help);
+}
+
+// Tag lists by name: the leading comma is optional, names are folded to lower
+// case, empty entries are dropped, and a first D is the default list.
+TEST(Options, NamedTagListsAreBroughtToThePlainForm) {
+  struct Case {
+    std::string value;
+    std::string list;
+  };
+  const Case cases[] = {
+      {"section,p", ",section,p"}, {",section,p", ",section,p"}, {"D,SECTION", "D,section"}, {"D", "D"},
+      {"D,", "D"},                 {"", ""},                     {"Div,,SPAN,", ",div,span"},   {"?,script", ",?,script"},
+      {",D,span", "D,span"},       {"span,D", ",span,d"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = parseCommandLine({"--indent-tags=" + c.value});
+    ASSERT_EQ(line.action, Action::Run) << line.problem;
+    EXPECT_EQ(line.named.indentTags, c.list) << c.value;
+  }
+  EXPECT_EQ(parseCommandLine({"--units", "tn"}).named.units, "tn");
+}
+
+TEST(Options, EveryOptionHasALongNameAHandlerAndHelp) {
+  for (const OptionSpec& spec : optionTable()) {
+    EXPECT_FALSE(spec.longName.empty());
+    EXPECT_NE(spec.apply, nullptr) << spec.longName;
+    EXPECT_FALSE(spec.help.empty()) << spec.longName;
+    EXPECT_EQ(spec.group == HelpGroup::Setting, !spec.positional.empty()) << spec.longName;
+    for (const OptionSpec& other : optionTable()) {
+      if (&other == &spec) continue;
+      EXPECT_NE(other.longName, spec.longName);
+      if (spec.shortName != '\0') {
+        EXPECT_NE(other.shortName, spec.shortName);
+      }
+    }
   }
 }
 
@@ -72,14 +137,23 @@ TEST(Options, UsageErrors) {
   const Case cases[] = {
       {{"-V", "4t", "D", "D", "D"}, "unknown option -V"},
       {{"4t", "D", "D", "D", "-w"}, "unknown option -w"},
-      {{"-iq"}, "unknown option -iq"},
+      {{"-iV"}, "unknown option -V"},
+      {{"-qj"}, "-j needs a value"},
+      {{"-j", "0"}, "-j takes a number of workers from 1 to 1024 (not 0)"},
+      {{"--jobs=2x"}, "--jobs takes a number of workers from 1 to 1024 (not 2x)"},
+      {{"-j99999999999"}, "-j takes a number of workers from 1 to 1024 (not 99999999999)"},
+      {{"--units", "x4"}, "--units takes two characters, t or a digit for markup and t, n or a digit for scripts, such as 4t (not x4)"},
+      {{"--units=T4"}, "--units takes two characters, t or a digit for markup and t, n or a digit for scripts, such as 4t (not T4)"},
+      {{"--units=4"}, "--units takes two characters, t or a digit for markup and t, n or a digit for scripts, such as 4t (not 4)"},
+      {{"--indent-tags", "D,<b>"}, "--indent-tags takes tag names separated by commas, such as D,span,p (not D,<b>): <b> is no tag name"},
+      {{"--break-tags=li p"}, "--break-tags takes tag names separated by commas, such as D,span,p (not li p): li p is no tag name"},
       {{"--bogus=1"}, "unknown option --bogus=1"},
       {{"--check=yes"}, "--check takes no value"},
       {{"--check", "-i"}, "--check and -i cannot be used together"},
       {{"-i", "--diff"}, "-i and --diff cannot be used together"},
       {{"--units"}, "--units needs a value"},
       {{"--units", "4t", "--units=2t"}, "--units is given more than once"},
-      {{"--diff", "--color"}, "--color needs a value: --color=auto, --color=always or --color=never"},
+      {{"--verbatim-tags=", "--verbatim-tags", "D"}, "--verbatim-tags is given more than once"},
       {{"--diff", "--color=red"}, "--color takes auto, always or never, not red"},
       {{"--check", "--color=always"}, "--color applies only to --diff"},
       {{"--include=*.html", "x"}, "--include applies only to -i, --check and --diff"},
