@@ -6,7 +6,6 @@
 #include <new>
 
 #include "cli/blank_check.h"
-#include "io/path_info.h"
 #include "io/read_file.h"
 #include "cli/unified_diff.h"
 
@@ -21,7 +20,8 @@ FileOutcome failed(std::string problem) {
   return outcome;
 }
 
-FileOutcome settleAndDecide(const FileJob& job, const FileItem& item, const std::string& input) {
+// `file` is the file open for InPlace, else null.
+FileOutcome settleAndDecide(const FileJob& job, const FileItem& item, const std::string& input, InPlaceFile* file) {
   FileOutcome outcome;
   if (job.mode == Mode::Output) {
     outcome.output = job.pass(input);
@@ -42,7 +42,8 @@ FileOutcome settleAndDecide(const FileJob& job, const FileItem& item, const std:
       outcome.output = unifiedDiff(input, settled.text, item.name, job.color);
       break;
     case Mode::InPlace:
-      if (ReplaceResult replaced = replaceFile(item.name, settled.text, job.write); !replaced.ok) {
+      if (job.beforeReplace) job.beforeReplace(item);
+      if (ReplaceResult replaced = file->replace(settled.text, job.replace); !replaced.ok) {
         return failed(replaced.reason);
       }
       break;
@@ -52,6 +53,19 @@ FileOutcome settleAndDecide(const FileJob& job, const FileItem& item, const std:
   return outcome;
 }
 
+// The file is opened once, and read and replaced through that descriptor.
+FileOutcome inPlace(const FileJob& job, const FileItem& item) {
+  if (job.beforeOpen) job.beforeOpen(item);
+  InPlaceFile file;
+  // A file named as it is may sit behind links in the path the user gave,
+  // but is not one itself.
+  const size_t walkedFrom = item.below != std::string::npos ? item.below : item.name.rfind('/') + 1;
+  if (ReplaceResult opened = file.open(item.name, walkedFrom, item.seen); !opened.ok) return failed(opened.reason);
+  std::string input;
+  if (int error = file.read(input); error != 0) return failed(std::strerror(error));
+  return settleAndDecide(job, item, input, &file);
+}
+
 }  // namespace
 
 std::string labelOf(const FileItem& item) { return item.standardInput ? "standard input" : item.name; }
@@ -59,17 +73,11 @@ std::string labelOf(const FileItem& item) { return item.standardInput ? "standar
 FileOutcome processFile(const FileJob& job, const FileItem& item) {
   if (!item.problem.empty()) return failed(item.problem);
   try {
-    if (item.standardInput) return settleAndDecide(job, item, job.standardInput);
-    if (job.mode == Mode::InPlace) {
-      // Only regular files can be replaced; looking first also keeps a FIFO
-      // from blocking the run.
-      PathInfo info = inspectPath(item.name);
-      if (info.error != 0) return failed(std::strerror(info.error));
-      if (info.kind != PathKind::File) return failed("not a regular file");
-    }
+    if (item.standardInput) return settleAndDecide(job, item, job.standardInput, nullptr);
+    if (job.mode == Mode::InPlace) return inPlace(job, item);
     std::string input;
     if (int error = readWholeFile(item.name, input); error != 0) return failed(std::strerror(error));
-    return settleAndDecide(job, item, input);
+    return settleAndDecide(job, item, input, nullptr);
   } catch (const std::bad_alloc&) {
     // A file larger than the memory granted is left alone; the others go on.
     return failed(std::strerror(ENOMEM));

@@ -3,6 +3,7 @@
 // outcome says what to print, so that output can be printed in order.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "io/atomic_replace.h"
@@ -24,8 +25,13 @@ struct FileJob {
   Mode mode = Mode::Output;       // Output: one pass, no settling
   FormatPass pass;            // one whole pass of the filter
   bool color = false;         // Diff: colour codes
-  WriteHook write;            // handed to replaceFile
+  ReplaceHooks replace;       // InPlace: handed to the replacement
   std::string standardInput;  // the text of "-", read beforehand
+  // InPlace, for tests that change the disk while a run goes on: called
+  // between the walk and the opening of each file, and between its reading
+  // and its replacement.
+  std::function<void(const FileItem&)> beforeOpen;
+  std::function<void(const FileItem&)> beforeReplace;
 };
 
 // What messages call a file: "standard input" for "-".

@@ -2,7 +2,10 @@
 #include "cli/file_modes.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
+
+#include "io/interrupt_cleanup.h"
 
 namespace tagloom {
 
@@ -27,6 +30,9 @@ int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& 
   size_t unchanged = 0;
   size_t failed = 0;
   bool stopped = false;
+  // An interrupted run leaves no temporary file behind.
+  std::optional<InterruptCleanup> cleanup;
+  if (job.mode == Mode::InPlace) cleanup.emplace();
 
   auto work = [&](size_t i) { outcomes[i] = processFile(job, items[i]); };
   auto deliver = [&](size_t i) {
@@ -64,8 +70,10 @@ int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& 
   } else if (job.mode != Mode::Output && !quiet) {
     print(err, closingCount(job.mode, changed, unchanged, failed));
   }
-  err.flush();
-  if (failed > 0 || outputFailed) return 2;
+  // A report that could not be written is trouble too: whoever reads them
+  // cannot tell what happened.
+  const bool reportsFailed = !err.flush();
+  if (failed > 0 || outputFailed || reportsFailed) return 2;
   if ((job.mode == Mode::Check || job.mode == Mode::Diff) && changed > 0) return 1;
   return 0;
 }

@@ -17,7 +17,9 @@ namespace tagloom {
 // the names of the files that would change on `out`; all but output, a
 // closing count. `quiet` leaves out every report, but not problems, diffs or
 // formatted text. Returns the exit status: 2 when anything failed (a file,
-// or writing `out`), else 1 when Check or Diff found a file to change, else 0.
+// or writing `out` or `err`), else 1 when Check or Diff found a file to
+// change, else 0. In place, SIGINT, SIGTERM and SIGHUP remove the temporary
+// file of a replacement under way before the program ends.
 int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& out, Writer& err, bool quiet,
                 PoolSize pool = {});
 

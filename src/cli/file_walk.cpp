@@ -50,7 +50,7 @@ class Walker {
  private:
   void visit(const std::string& prefix, const std::string& relative, std::vector<FileItem>& items) {
     std::vector<FolderEntry> entries;
-    if (int error = listFolder(prefix + relative, entries); error != 0) {
+    if (int error = listFolder(prefix, relative, entries); error != 0) {
       std::string name = prefix + relative;
       if (!relative.empty()) name.pop_back();  // the "/" that ends a folder's relative path
       items.push_back(FileItem{name, false, std::strerror(error)});
@@ -63,7 +63,7 @@ class Walker {
         if (entry.name.starts_with('.')) continue;
         visit(prefix, path + "/", items);
       } else if (entry.kind == PathKind::File && anyMatches(includes_, entry.name, path)) {
-        items.push_back(FileItem{prefix + path, false, {}});
+        items.push_back(FileItem{prefix + path, false, {}, prefix.size(), entry.identity});
       }
     }
   }

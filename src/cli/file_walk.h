@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "io/path_info.h"
+
 namespace tagloom {
 
 // Taken from a folder when no --include is given.
@@ -21,6 +23,10 @@ struct FileItem {
   std::string name;            // the operand, or a folder operand joined with the path found below it
   bool standardInput = false;  // the operand "-"
   std::string problem;         // why it cannot be worked on, for "tagloom: NAME: problem"
+  // Found in a folder: where the path below that folder begins in `name`,
+  // and the file the walk saw there. A file named as it is: npos, unknown.
+  size_t below = std::string::npos;
+  FileIdentity seen{};
 };
 
 // A folder is walked recursively for the files that match the include

@@ -1,5 +1,5 @@
 // File-system queries through std::filesystem; see path_info.h. Names pass
-// through native_name.h, the one part that differs between systems.
+// through native_name.h; folders are listed by each system's own code.
 #include "io/path_info.h"
 
 #include <cerrno>
@@ -52,19 +52,22 @@ PathInfo inspectPath(const std::string& path) {
 
 bool pathExists(const std::string& path) { return inspectPath(path).error == 0; }
 
-int listFolder(const std::string& path, std::vector<FolderEntry>& entries) {
+#ifdef _WIN32
+// POSIX systems list folders through descriptors (posix/list_folder.cpp);
+// here the links below the root are seen as entries and never walked into.
+int listFolder(const std::string& root, const std::string& below, std::vector<FolderEntry>& entries) {
   entries.clear();
   std::error_code error;
-  fs::directory_iterator it(nativePath(path), error);
+  fs::directory_iterator it(nativePath(root) / nativePath(below), error);
   if (error) return errnoOf(error);
   for (; it != fs::directory_iterator(); it.increment(error)) {
     std::error_code typeError;
     fs::file_type type = it->symlink_status(typeError).type();
-    entries.push_back(FolderEntry{utf8Name(it->path().filename()),
-                                  typeError ? PathKind::Other : kindOf(type)});
+    entries.push_back(FolderEntry{utf8Name(it->path().filename()), typeError ? PathKind::Other : kindOf(type)});
   }
   if (error) return errnoOf(error);
   return 0;
 }
+#endif
 
 }  // namespace tagloom

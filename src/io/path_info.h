@@ -3,6 +3,7 @@
 // system other than to read and replace files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,25 @@ PathInfo inspectPath(const std::string& path);
 
 bool pathExists(const std::string& path);
 
-struct FolderEntry {
-  std::string name;
-  PathKind kind;  // of the entry itself: a symbolic link is a Link
+// Which file a name stood for when it was looked at: device and file number
+// where the system tells them, both 0 where it does not.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t file = 0;
+  bool known() const { return device != 0 || file != 0; }
+  bool operator==(const FileIdentity&) const = default;
 };
 
-// Replaces `entries` with the entries of the folder at `path` ("." and ".."
-// left out), in no particular order. Returns 0 or the errno of the failure.
-int listFolder(const std::string& path, std::vector<FolderEntry>& entries);
+struct FolderEntry {
+  std::string name;
+  PathKind kind;            // of the entry itself: a symbolic link is a Link
+  FileIdentity identity{};  // of the entry itself, where known
+};
+
+// Replaces `entries` with the entries of the folder `below` names inside the
+// folder `root` ("." and ".." left out), in no particular order. A symbolic
+// link in `root` is followed, as it was given; none is followed anywhere in
+// `below`, which may be empty. Returns 0 or the errno of the failure.
+int listFolder(const std::string& root, const std::string& below, std::vector<FolderEntry>& entries);
 
 }  // namespace tagloom

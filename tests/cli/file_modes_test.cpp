@@ -43,11 +43,11 @@ std::vector<FileItem> itemsOf(const Names& files) {
 }
 
 Outcome run(Mode mode, const FormatPass& pass, const std::vector<FileItem>& items, bool quiet = false,
-            const WriteHook& write = {}) {
+            const ReplaceHooks& replace = {}) {
   FileJob job;
   job.mode = mode;
   job.pass = pass;
-  job.write = write;
+  job.replace = replace;
   job.standardInput = "from standard input  \n";
   Outcome r;
   StringSink outSink(r.out);
@@ -59,8 +59,8 @@ Outcome run(Mode mode, const FormatPass& pass, const std::vector<FileItem>& item
 }
 
 Outcome run(Mode mode, const FormatPass& pass, const Names& files, bool quiet = false,
-            const WriteHook& write = {}) {
-  return run(mode, pass, itemsOf(files), quiet, write);
+            const ReplaceHooks& replace = {}) {
+  return run(mode, pass, itemsOf(files), quiet, replace);
 }
 
 TEST(Modes, InPlaceReplacesChangedFilesOnlyAndSaysWhich) {
@@ -98,7 +98,7 @@ TEST(Modes, AWriteFailureLeavesThatFileAndGoesOnWithTheRest) {
     }
     return FdSink(fd).write(data, size);
   };
-  Outcome r = run(Mode::InPlace, dropTrailingBlanks, {a, b, c}, true, failSecond);
+  Outcome r = run(Mode::InPlace, dropTrailingBlanks, {a, b, c}, true, ReplaceHooks{failSecond, {}});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "tagloom: " + b + ": writing the new file: Input/output error\n");
   EXPECT_EQ(folder.read("a.html"), "first\n");
@@ -220,6 +220,74 @@ TEST(Modes, StandardOutputThatFailsIsTrouble) {
   Writer errWriter(errSink);
   EXPECT_EQ(runFileMode(job, itemsOf({a, a}), out, errWriter, false), 2);
   EXPECT_EQ(err, "tagloom: writing standard output: No space left on device\n");
+}
+
+
+// The flush of the new file, the rename and the flush of the folder, each
+// failed on the second file: the others are replaced, the run is trouble.
+TEST(Modes, AFailedFlushOrRenameIsTrouble) {
+  struct Case {
+    ReplaceStep step;
+    const char* reason;
+  };
+  for (const Case& c : {Case{ReplaceStep::SyncFile, "flushing the new file to disk: Input/output error"},
+                        Case{ReplaceStep::Rename, "renaming the new file over the old one: Input/output error"},
+                        Case{ReplaceStep::SyncFolder,
+                             "replaced, but flushing its folder to disk failed: Input/output error"}}) {
+    TempFolder folder;
+    std::string a = folder.write("a.html", "first  \n");
+    std::string b = folder.write("b.html", "second  \n");
+    ReplaceHooks hooks;
+    // Both files are replaced by the one worker thread, in order.
+    int calls = 0;
+    hooks.fault = [&](ReplaceStep step) { return step == c.step && ++calls == 2 ? EIO : 0; };
+    FileJob job;
+    job.mode = Mode::InPlace;
+    job.pass = dropTrailingBlanks;
+    job.replace = hooks;
+    std::string out;
+    std::string err;
+    StringSink outSink(out);
+    StringSink errSink(err);
+    Writer outWriter(outSink);
+    Writer errWriter(errSink);
+    EXPECT_EQ(runFileMode(job, itemsOf({a, b}), outWriter, errWriter, true, PoolSize{1, 0}), 2) << c.reason;
+    EXPECT_EQ(err, "tagloom: " + b + ": " + c.reason + "\n");
+    EXPECT_EQ(folder.read("a.html"), "first\n");
+    EXPECT_EQ(folder.read("b.html"), c.step == ReplaceStep::SyncFolder ? "second\n" : "second  \n");
+    EXPECT_EQ(folder.names(), (Names{"a.html", "b.html"}));
+  }
+}
+
+// A report that cannot be written makes the run trouble, even when every
+// file was replaced.
+TEST(Modes, AReportThatCannotBeWrittenIsTrouble) {
+  TempFolder folder;
+  std::string a = folder.write("a.html", "a  \n");
+  std::string b = folder.write("b.html", "b  \n");
+  struct FailsOnce : OutputSink {
+    std::string text;
+    bool failed = false;
+    bool write(const char* data, size_t size) override {
+      if (!failed && std::string_view(data, size).starts_with("reformatted")) {
+        failed = true;
+        errno = EAGAIN;
+        return false;
+      }
+      text.append(data, size);
+      return true;
+    }
+  } errSink;
+  FileJob job;
+  job.mode = Mode::InPlace;
+  job.pass = dropTrailingBlanks;
+  std::string out;
+  StringSink outSink(out);
+  Writer outWriter(outSink);
+  Writer errWriter(errSink);
+  EXPECT_EQ(runFileMode(job, itemsOf({a, b}), outWriter, errWriter, false, PoolSize{1, 0}), 2);
+  EXPECT_EQ(folder.read("a.html"), "a\n");
+  EXPECT_EQ(folder.read("b.html"), "b\n");
 }
 
 }  // namespace
