@@ -82,6 +82,16 @@ ReplaceResult mayReplace(const InPlaceFile::State& s) {
 
 int faultAt(const ReplaceHooks& hooks, ReplaceStep step) { return hooks.fault ? hooks.fault(step) : 0; }
 
+// Runs `call` (which returns 0 or an errno) unless a test fails the step in
+// its place: the step and its system call are one, so neither goes alone.
+template <typename Call>
+int attempt(const ReplaceHooks& hooks, ReplaceStep step, Call call) {
+  const int fault = faultAt(hooks, step);
+  return fault != 0 ? fault : call();
+}
+
+int resultOf(int returned) { return returned == 0 ? 0 : errno; }
+
 // The new file's content, owner, attributes and permissions, flushed to disk.
 ReplaceResult fill(posix::TemporaryFile& temporary, const InPlaceFile::State& s, std::string_view content,
                    const ReplaceHooks& hooks) {
@@ -94,8 +104,7 @@ ReplaceResult fill(posix::TemporaryFile& temporary, const InPlaceFile::State& s,
   }
   if (ReplaceResult copied = posix::copyAttributes(s.file, temporary.fd()); !copied.ok) return copied;
   if (fchmod(temporary.fd(), s.opened.st_mode & 07777) != 0) return failure("setting permissions", errno);
-  int error = faultAt(hooks, ReplaceStep::SyncFile);
-  if (error == 0 && fsync(temporary.fd()) != 0) error = errno;
+  const int error = attempt(hooks, ReplaceStep::SyncFile, [&] { return resultOf(fsync(temporary.fd())); });
   if (error != 0) return failure("flushing the new file to disk", error);
   return ReplaceResult{true, ""};
 }
@@ -103,22 +112,22 @@ ReplaceResult fill(posix::TemporaryFile& temporary, const InPlaceFile::State& s,
 // Creates the temporary file: a nameless one where the file system has them,
 // else one with a name the signal handlers remove.
 int create(posix::TemporaryFile& temporary, bool named, const ReplaceHooks& hooks) {
-  if (int error = faultAt(hooks, ReplaceStep::CreateTemporary); error != 0) return error;
-  return named ? temporary.createNamed() : temporary.createNameless();
+  return attempt(hooks, ReplaceStep::CreateTemporary,
+                 [&] { return named ? temporary.createNamed() : temporary.createNameless(); });
 }
 
 // The new file in the old one's place, if the old one did not change.
 ReplaceResult swapIn(posix::TemporaryFile& temporary, const InPlaceFile::State& s, const ReplaceHooks& hooks) {
   if (int error = temporary.closeFile(); error != 0) return failure("closing the new file", error);
   if (!unchangedSinceOpened(s)) return refused(kChanged);
-  int error = faultAt(hooks, ReplaceStep::Rename);
-  if (error == 0) error = temporary.renameOver(s.name);
+  int error = attempt(hooks, ReplaceStep::Rename, [&] { return temporary.renameOver(s.name); });
   if (error != 0) return failure("renaming the new file over the old one", error);
   // The rename happened; a folder that cannot be flushed (some file systems
   // do not support it) is no failure, but a flush that fails is.
-  error = faultAt(hooks, ReplaceStep::SyncFolder);
-  if (error == 0 && fsync(s.folder) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
-  if (error != 0) return failure("replaced, but flushing its folder to disk failed", error);
+  error = attempt(hooks, ReplaceStep::SyncFolder, [&] { return resultOf(fsync(s.folder)); });
+  if (error != 0 && error != EINVAL && error != ENOTSUP) {
+    return failure("replaced, but flushing its folder to disk failed", error);
+  }
   return ReplaceResult{true, ""};
 }
 
