@@ -15,24 +15,26 @@ bool firstOf(const char* x, const char* a, const char* b) {
   return x != nullptr && (a == nullptr || x < a) && (b == nullptr || x < b);
 }
 
-const char* scanComment(FormatContext& c, const char* rest) {
-  const char* end = c.line.end;
+// Where the comment ends on this line (after its "-->"), or the line's end.
+// Reads the line and the state; writes nothing.
+const char* scanComment(LineContext& line, LayoutState& state, const char* rest) {
+  const char* end = line.end;
   const char* p = rest;
   for (;;) {
-    const char* close = c.line.commentEnd.find(p, end);
-    const char* serverOpen = c.line.serverOpen.find(p, end);
-    const char* serverClose = c.line.serverClose.find(p, end);
+    const char* close = line.commentEnd.find(p, end);
+    const char* serverOpen = line.serverOpen.find(p, end);
+    const char* serverClose = line.serverClose.find(p, end);
     if (firstOf(close, serverOpen, serverClose)) {
-      if (c.state.commentNest == 0) {
-        c.state.markupState = MarkupState::Ready;
+      if (state.commentNest == 0) {
+        state.markupState = MarkupState::Ready;
         return close + 3;
       }
       p = close + 3;
     } else if (firstOf(serverOpen, close, serverClose)) {
-      ++c.state.commentNest;
+      ++state.commentNest;
       p = serverOpen + 2;
     } else if (firstOf(serverClose, close, serverOpen)) {
-      --c.state.commentNest;
+      --state.commentNest;
       p = serverClose + 2;
     } else {
       return end;  // the comment goes on in the next line
@@ -43,7 +45,7 @@ const char* scanComment(FormatContext& c, const char* rest) {
 }  // namespace
 
 const char* emitCommentSegment(FormatContext& c, const char* rest) {
-  const char* next = scanComment(c, rest);
+  const char* next = scanComment(c.line, c.state, rest);
   if (c.state.atLineStart) copyLeadingBlanks(c);
   c.out.write(rest, next);
   c.state.atLineStart = false;

@@ -4,11 +4,13 @@
 
 #include <vector>
 
+#include "format/bytes.h"
 #include "format/closer_index.h"
 #include "format/layout_state.h"
 #include "format/literal_log.h"
 #include "format/next_marker.h"
 #include "format/settings.h"
+#include "format/unescaped_search.h"
 #include "io/writer.h"
 
 namespace tagloom {
@@ -47,8 +49,8 @@ struct LineContext {
     // Regular expressions, read in script elements only.
     NextRegexEnd regex;
     // What opens an expression in a PHP double-quoted string.
-    NextMarker braceDollar{"{$"};
-    NextMarker dollarBrace{"${"};
+    NextUnescaped braceDollar{"{$"};
+    NextUnescaped dollarBrace{"${"};
 
     NextQuote& quote(char q) { return q == '"' ? dq : sq; }
     void reset() {
@@ -64,15 +66,6 @@ struct LineContext {
   LiteralEnds scannerEnds;
   LiteralEnds blockEndEnds;
 
-  // Set by the script scanner for the token it has just read: where the part
-  // of the token that lies inside a literal (string, template literal,
-  // regular expression, heredoc) or a block comment begins; that part runs
-  // to the token's end. Null when the token holds none.
-  const char* tokenLiteralFrom = nullptr;
-  bool tokenLiteralIsComment = false;
-  // Scratch frames of the search for a server block's end on its opener's line.
-  std::vector<int32_t> frameScratch;
-
   void reset(const char* begin, const char* stop) {
     start = begin;
     end = rawEnd = stop;
@@ -80,6 +73,28 @@ struct LineContext {
     scriptEnd.reset();
     scannerEnds.reset();
     blockEndEnds.reset();
+  }
+
+  // Trims " \t\r\n" from both ends of [p, end): the end of the line moves
+  // back over trailing blanks; returns the first kept byte (end when
+  // nothing is kept). Bytes before p are untouched.
+  const char* trimFrom(const char* p) {
+    while (p < end && isTrimmed(*p)) ++p;
+    if (p == end) return p;
+    while (end - 1 > p && isTrimmed(end[-1])) --end;
+    return p;
+  }
+
+  // Makes [text, stop) the line being laid out; returns the first byte of
+  // its trimmed text. The order is the one that works: the searches forget
+  // the last line first, the trim then fixes the end of the text, and the
+  // closer index is built last, over exactly the trimmed text that the
+  // segments are cut from.
+  const char* begin(const char* text, const char* stop) {
+    reset(text, stop);
+    const char* rest = trimFrom(start);
+    closers.reset(rest, end);
+    return rest;
   }
 };
 

@@ -30,12 +30,10 @@ void Formatter::formatLine(std::string_view text) {
     s.baseIndent = measureBaseIndent(text, settings_.markupUnit);
     s.crlfLineEnds = text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
   }
-  line_.reset(text.data(), text.data() + text.size());
+  const char* rest = line_.begin(text.data(), text.data() + text.size());
   FormatContext c{settings_, s, line_, out_, literals_};
   s.atLineStart = true;
-  const char* rest = trimSet(c, line_.start);
   if (rest == line_.end) keepBlankLineInsideLiteral(c);
-  line_.closers.reset(rest, line_.end);
   while (rest < line_.end) {
     switch (s.markupState) {
       case MarkupState::Comment:

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "format/lexer_state.h"
 
 namespace tagloom {
 
@@ -27,34 +27,6 @@ enum class MarkupState : int32_t {
 
 inline bool betweenSegments(MarkupState s) { return s < MarkupState::Comment; }
 
-// What the next script character belongs to. Ten and above: a brace just
-// read, or a string, group or comment still open, none of which is ever cut
-// at an end tag; twelve and above survive line ends.
-enum class TokenState : int32_t {
-  None = 0,
-  Word = 1,       // the token just read is a word run
-  Other = 2,      // an operator run or a lone "/"
-  Semicolon = 3,  // ";", possibly with a comment after it
-  OpenBrace = 10,
-  CloseBrace = 11,
-  DqString = 12,
-  SqString = 13,
-  Parens = 14,
-  BlockComment = 15,
-  Template = 16,  // inside a template literal (templateFrames says where)
-  Heredoc = 17,   // inside the body of a heredoc or nowdoc (heredocLabel ends it)
-  ParenDq = 20,   // a double-quoted string inside a parenthesis group
-  ParenSq = 21,
-  ParenTemplate = 22,
-  ParenHeredoc = 23,
-  ParenBlockComment = 24,
-  // A regular expression inside a group, whose opening "/" ended the last
-  // piece; it always closes on the same line.
-  ParenRegex = 25,
-};
-
-inline bool mayBeCut(TokenState s) { return s < TokenState::OpenBrace; }
-
 enum class Verbatim : int32_t {
   Off = 0,
   Closed = 1,  // a closing verbatim tag was seen: still on until an output line is begun after it
@@ -72,7 +44,6 @@ struct LayoutState {
   bool crlfLineEnds = false;
 
   MarkupState markupState = MarkupState::Ready;
-  TokenState tokenState = TokenState::None;
   // Levels and counters are never clamped and may go below 0; 64 bits so
   // that no input can make them wrap.
   int64_t depth = 0;             // markup level
@@ -82,19 +53,10 @@ struct LayoutState {
   bool dedentPending = false;  // the next computed indentation is one level less
   bool breakPending = false;   // a line break is owed after the current segment or token
   int64_t commentNest = 0;     // "<?" minus "?>" seen inside comments
-  int64_t parenDepth = 0;      // nesting inside a parenthesis token
   int64_t statementIndent = 0; // levels owed to a statement after a keyword line; never below 0
   int64_t savedDepth = 0;      // markup level for lines inside server braces
-  // The template literals open at the scan position, innermost last: a
-  // template's text, a substitution's code with its count of open braces,
-  // or a string or block comment inside that code (see script_literals.h).
-  std::vector<int32_t> templateFrames;
-  // The identifier that closes the heredoc or nowdoc body being read.
-  std::string heredocLabel;
-  // Whether a "/" met next in a script element starts a regular expression:
-  // no code has come yet in the block, or the code before it expects an
-  // operand.
-  bool operandExpected = true;
+  // What the code lexer carries from one token and line to the next.
+  LexerState lexer;
   bool atLineStart = true;     // nothing written yet on the current output line
   bool firstLine = true;
 };

@@ -31,7 +31,7 @@ void writeLineIndent(FormatContext& c, bool closesVerbatim) {
 
 const char* emitMarkupSegment(FormatContext& c, const char* rest) {
   LayoutState& s = c.state;
-  const MarkupSegment segment = scanMarkupSegment(c, rest);
+  const MarkupSegment segment = scanMarkupSegment(c.line, s.markupState, rest);
   const char* next = segment.end;
   if (s.markupState == MarkupState::Script) s.scriptBraceDepth = 0;
 

@@ -17,6 +17,12 @@ namespace tagloom {
 
 namespace {
 
+// What the scanner reads and keeps: the line, and the markup state.
+struct MarkupScan {
+  LineContext& line;
+  MarkupState& state;
+};
+
 constexpr std::string_view kCommentName = "--";
 constexpr std::string_view kServerName = "?";
 
@@ -30,7 +36,7 @@ const char* findByte(const char* from, const char* end, char c) {
 }
 
 // Through the first ">" at or after `from`, or to the end of the line.
-const char* throughNextGt(FormatContext& c, const char* from) {
+const char* throughNextGt(MarkupScan& c, const char* from) {
   const char* gt = c.line.gt.find(from, c.line.end);
   return gt != nullptr ? gt + 1 : c.line.end;
 }
@@ -52,20 +58,20 @@ const char* afterServerTarget(const char* after, const char* end) {
 // "<!--" or "<?" at the start of a segment: the whole comment or block when it
 // closes on this line, otherwise the opener alone and the state that carries
 // the rest.
-void scanOpener(FormatContext& c, const char* after, std::string_view name, MarkupState openState,
+void scanOpener(MarkupScan& c, const char* after, std::string_view name, MarkupState openState,
                 MarkupSegment& segment) {
   // A server block is read as PHP reads it: it ends at the first "?>" of
   // its code, not at one in a string or comment, and a "<?" in it opens
   // nothing.
   const char* closer =
-      openState == MarkupState::Server ? findServerBlockEnd(c, after) : c.line.closers.find(after, name);
+      openState == MarkupState::Server ? findServerBlockEnd(c.line, after) : c.line.closers.find(after, name);
   if (closer != nullptr) {
     segment.end = throughNextGt(c, closer);
-    c.state.markupState = MarkupState::Ready;
+    c.state = MarkupState::Ready;
   } else {
     segment.end = openState == MarkupState::Server ? afterServerTarget(after, c.line.end) : after;
     segment.name = name;
-    c.state.markupState = openState;
+    c.state = openState;
   }
 }
 
@@ -73,14 +79,14 @@ void scanOpener(FormatContext& c, const char* after, std::string_view name, Mark
 // when the rest of the line holds both; otherwise it runs to the end, or to
 // the first "<?": the code of a server block is never taken for text, whose
 // layout would change what the code means.
-void scanText(FormatContext& c, const char* rest, MarkupSegment& segment) {
+void scanText(MarkupScan& c, const char* rest, MarkupSegment& segment) {
   const char* lt = c.line.lt.find(rest + 1, c.line.end);
   const char* gt = c.line.gt.find(rest + 1, c.line.end);
   segment.end = (lt != nullptr && gt != nullptr) ? std::min(lt, gt) : c.line.end;
   if (lt != nullptr && gt == nullptr) {
     if (const char* opener = c.line.serverOpen.find(lt, c.line.end)) segment.end = opener;
   }
-  c.state.markupState = MarkupState::Ready;
+  c.state = MarkupState::Ready;
 }
 
 // The bytes that end a tag's name.
@@ -112,9 +118,9 @@ const char* firstMark(const char* p, const char* end) {
 // turn hold any quote. Of the markers ">", '"', "'" and "<?" the earliest
 // wins; when none is left on the line, the tag goes on in the next line in
 // the state it is in.
-const char* scanInsideTag(FormatContext& c, const char* p) {
+const char* scanInsideTag(MarkupScan& c, const char* p) {
   const char* end = c.line.end;
-  MarkupState& ms = c.state.markupState;
+  MarkupState& ms = c.state;
   for (;;) {
     switch (ms) {
       case MarkupState::InTag: {
@@ -138,7 +144,7 @@ const char* scanInsideTag(FormatContext& c, const char* p) {
       case MarkupState::TagSqServer: {
         // The block's code is read as PHP reads it: a "?>" in one of its
         // strings or comments does not end it.
-        const char* serverClose = findServerBlockEnd(c, p);
+        const char* serverClose = findServerBlockEnd(c.line, p);
         if (serverClose == nullptr) return end;
         p = serverClose + 2;
         ms = ms == MarkupState::TagServer     ? MarkupState::InTag
@@ -189,13 +195,14 @@ bool readTagName(const char* p, const char* end, std::string_view& name) {
 
 }  // namespace
 
-MarkupSegment scanMarkupSegment(FormatContext& c, const char* rest) {
+MarkupSegment scanMarkupSegment(LineContext& line, MarkupState& state, const char* rest) {
+  MarkupScan c{line, state};
   const char* end = c.line.end;
   MarkupSegment segment;
   segment.begin = rest;
 
   bool newTag = false;
-  if (betweenSegments(c.state.markupState)) {
+  if (betweenSegments(c.state)) {
     if (*rest != '<' || rest + 1 == end) {
       scanText(c, rest, segment);
       return segment;
@@ -212,7 +219,7 @@ MarkupSegment scanMarkupSegment(FormatContext& c, const char* rest) {
       }
       return segment;
     }
-    c.state.markupState = MarkupState::InTag;
+    c.state = MarkupState::InTag;
     newTag = true;
     segment.closing = readTagName(rest + 1, end, segment.name);
   }
@@ -221,16 +228,16 @@ MarkupSegment scanMarkupSegment(FormatContext& c, const char* rest) {
   // begin a server mark: the inside is scanned from the byte after it.
   const char* next = scanInsideTag(c, newTag ? rest + 1 : rest);
 
-  if (c.state.markupState == MarkupState::TagDone && !segment.closing) {
+  if (c.state == MarkupState::TagDone && !segment.closing) {
     // An element that closes on this line travels whole, as one nameless
     // segment.
     const char* closer = c.line.closers.find(next, segment.name);
     if (closer != nullptr) {
       next = throughNextGt(c, closer);
       segment.name = {};
-      c.state.markupState = MarkupState::Ready;
+      c.state = MarkupState::Ready;
     } else if (namesScript(segment.name)) {
-      c.state.markupState = MarkupState::Script;
+      c.state = MarkupState::Script;
     }
   }
   segment.end = next;

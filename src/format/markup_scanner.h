@@ -19,7 +19,9 @@ struct MarkupSegment {
   bool closing = false;  // a tag that begins with "</" on this line
 };
 
-// Scans the segment that starts at `rest` (never the end of the line).
-MarkupSegment scanMarkupSegment(FormatContext& c, const char* rest);
+// Scans the segment of `line` that starts at `rest` (never the end of the
+// line), going on from the markup state `state` and leaving it after the
+// segment.
+MarkupSegment scanMarkupSegment(LineContext& line, MarkupState& state, const char* rest);
 
 }  // namespace tagloom

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "format/script_scanner.h"
+#include "format/script_lexer.h"
 #include "format/text.h"
 
 namespace tagloom {
@@ -40,8 +40,7 @@ bool holdsStatementKeyword(const char* begin, const char* end) {
 // The end tag of the block in [rest, line end), or nullptr. An upper-case
 // script end tag is taken only when no lower-case one is on the rest of the
 // line.
-const char* findEndTag(FormatContext& c, const char* rest, CodeBlock block) {
-  LineContext& line = c.line;
+const char* findEndTag(LineContext& line, const char* rest, CodeBlock block) {
   if (block == CodeBlock::Server) return line.serverClose.find(rest, line.end);
   return line.scriptEnd.find(rest, line.end);
 }
@@ -54,30 +53,35 @@ const char* breakBeforeRest(FormatContext& c, const char* pos) {
   return trimSet(c, pos);
 }
 
+// The markup level of a code line, written unless the line runs through a
+// block comment or the block is kept verbatim.
+void writeMarkupLevel(FormatContext& c, CodeBlock block, bool closed, bool inComment) {
+  LayoutState& s = c.state;
+  const bool server = block == CodeBlock::Server;
+  // A block whose opener is in the verbatim list keeps its lines free of
+  // the markup level.
+  if (server ? c.settings.verbatimServer : c.settings.verbatimScript) return;
+  int64_t level = s.depth;
+  if (server) {
+    // Lines inside server braces stay aligned with the line that opened
+    // the brace, whatever the markup between the blocks did.
+    if (s.serverBraceDepth == 0) s.savedDepth = s.depth;
+    level = closed ? s.depth : s.savedDepth;
+  }
+  if (!inComment) writeIndent(c, c.settings.markupUnit, level, true);
+}
+
 // The indentation of an output line that begins with a token.
 void writeCodeIndent(FormatContext& c, CodeBlock block, bool closed) {
   LayoutState& s = c.state;
-  const bool server = block == CodeBlock::Server;
   if (c.settings.scriptUnit.keepsLayout()) {
     copyLeadingBlanks(c);
     return;
   }
-  const int64_t braceDepth = server ? s.serverBraceDepth : s.scriptBraceDepth;
+  const int64_t braceDepth = block == CodeBlock::Server ? s.serverBraceDepth : s.scriptBraceDepth;
   const int64_t extra = closed ? 0 : s.statementIndent + braceDepth;
-  // A block whose opener is in the verbatim list keeps its lines free of
-  // the markup level.
-  const bool verbatim = server ? c.settings.verbatimServer : c.settings.verbatimScript;
-  const bool inComment = s.tokenState == TokenState::BlockComment;
-  if (!verbatim) {
-    int64_t level = s.depth;
-    if (server) {
-      // Lines inside server braces stay aligned with the line that opened
-      // the brace, whatever the markup between the blocks did.
-      if (s.serverBraceDepth == 0) s.savedDepth = s.depth;
-      level = closed ? s.depth : s.savedDepth;
-    }
-    if (!inComment) writeIndent(c, c.settings.markupUnit, level, true);
-  }
+  const bool inComment = s.lexer.open == LiteralKind::BlockComment && !s.lexer.inGroup();
+  writeMarkupLevel(c, block, closed, inComment);
   if (inComment) {
     // A line that a block comment runs through keeps its own blanks.
     copyLeadingBlanks(c);
@@ -85,17 +89,6 @@ void writeCodeIndent(FormatContext& c, CodeBlock block, bool closed) {
     writeIndent(c, c.settings.scriptUnit, s.dedentPending ? extra - 1 : extra, false);
     s.dedentPending = false;
   }
-}
-
-// A "?>" inside a string, template literal, heredoc or block comment of a
-// server block is not its end tag: the search goes on after the token that
-// holds it.
-const char* endTagOutsideLiterals(FormatContext& c, const char* endTag, const char* tokenEnd) {
-  const char* from = c.line.tokenLiteralFrom;
-  if (endTag != nullptr && from != nullptr && endTag >= from && endTag < tokenEnd) {
-    return findEndTag(c, tokenEnd, CodeBlock::Server);
-  }
-  return endTag;
 }
 
 // The end of the line as read, without the line feed (and the carriage
@@ -124,23 +117,181 @@ void keepLiteralLineEnd(FormatContext& c) {
   if (c.literals != nullptr) c.literals->append(c.state.crlfLineEnds ? "\r\n" : "\n");
 }
 
-// Tells the literal log about the literal part of the token about to be
-// written at the current output position.
-void logLiteralPart(FormatContext& c, const char* tokenStart, const char* tokenEnd, bool endsHere) {
-  LiteralLog& log = *c.literals;
-  const char* from = c.line.tokenLiteralFrom;
-  if (from != nullptr && !c.line.tokenLiteralIsComment && from < tokenEnd) {
-    if (!log.open) log.begin(c.out.position() + static_cast<uint64_t>(from - tokenStart));
-    log.append(from, tokenEnd);
+// The walk over the code of one line, up to the block's end tag or the end
+// of the line: tokens come from the lexer, and only this walk writes.
+template <Language L>
+class CodeLayout {
+ public:
+  static constexpr CodeBlock kBlock = L == Language::Script ? CodeBlock::Script : CodeBlock::Server;
+
+  CodeLayout(FormatContext& c, const char* rest)
+      : c_(c),
+        s_(c.state),
+        endTag_(findEndTag(c.line, rest, kBlock)),
+        lexer_(c.state.lexer, c.line, trimSet(c, rest)),
+        // A line that begins inside a literal keeps its own bytes: no
+        // indentation is computed for it.
+        lineBeginsInLiteral_(c.state.atLineStart && c.state.lexer.insideLiteral()) {}
+
+  const char* run() {
+    while (lexer_.position() < c_.line.end && !closed_) step();
+    if (!closed_ && s_.lexer.insideLiteral()) keepLiteralLineEnd(c_);
+    return lexer_.position();
   }
-  if (endsHere || !insideLiteral(c.state.tokenState)) log.end();
-}
+
+ private:
+  // One token: where it ends, what it does to the levels, then its
+  // indentation and bytes.
+  void step() {
+    cut_ = false;
+    const Token token = lexer_.next();
+    const char* tokenEnd = endAtEndTag(token);
+    if (!s_.lexer.continues()) applyStructure(token.kind);
+    indentLine(token.begin);
+    if (token.kind == TokenKind::Word) noteKeyword(token.begin, tokenEnd);
+    if (c_.literals != nullptr) logLiteralPart(token, tokenEnd);
+    c_.out.write(token.begin, tokenEnd);
+    s_.atLineStart = false;
+    if (closed_) {
+      closeBlock();
+    } else if (s_.breakPending && !c_.settings.scriptUnit.keepsLayout()) {
+      endOutputLine(c_);
+    }
+  }
+
+  // Where the token's bytes end: at the end tag when the token reaches it.
+  // The token that starts at the end tag takes it through its ">" and
+  // closes the block; one that starts before it is cut there, and the end
+  // tag begins a new output line.
+  const char* endAtEndTag(const Token& token) {
+    // An end tag that earlier tokens of this line passed over (inside a
+    // parenthesis group that closed after it) lies behind the current
+    // position, which never moves back: it no longer ends the block, and
+    // the block goes on to the next line as for an end tag inside a group
+    // left open.
+    if (endTag_ != nullptr && endTag_ < token.begin) endTag_ = nullptr;
+    if constexpr (L == Language::Php) skipEndTagInLiteral(token);
+    // Tokens still inside a string, group or comment, and braces, are never
+    // cut at an end tag.
+    const bool cuttable = !s_.lexer.continues() && token.kind != TokenKind::OpenBrace &&
+                          token.kind != TokenKind::CloseBrace;
+    if (endTag_ == nullptr || endTag_ > token.end || !cuttable) return token.end;
+    if (token.begin == endTag_) {
+      const void* gt = std::memchr(endTag_ + 1, '>', static_cast<size_t>(c_.line.end - (endTag_ + 1)));
+      lexer_.moveTo(gt != nullptr ? static_cast<const char*>(gt) + 1 : c_.line.end);
+      closed_ = true;
+    } else {
+      lexer_.moveTo(endTag_);
+      cut_ = true;
+      s_.breakPending = true;
+    }
+    return lexer_.position();
+  }
+
+  // A "?>" inside a string, template literal, heredoc or block comment of a
+  // server block is not its end tag: the search goes on after the token
+  // that holds it.
+  void skipEndTagInLiteral(const Token& token) {
+    const char* from = token.literalFrom;
+    if (endTag_ != nullptr && from != nullptr && endTag_ >= from && endTag_ < token.end) {
+      endTag_ = findEndTag(c_.line, token.end, kBlock);
+    }
+  }
+
+  int64_t& braceDepth() { return kBlock == CodeBlock::Server ? s_.serverBraceDepth : s_.scriptBraceDepth; }
+
+  // ";", "{" and "}" change the levels and send the rest of the line to a
+  // new output line.
+  void applyStructure(TokenKind kind) {
+    switch (kind) {
+      case TokenKind::Semicolon:
+        if (s_.statementIndent != 0) --s_.statementIndent;
+        break;
+      case TokenKind::OpenBrace:
+        // A brace that begins a line stands one level out, with the line
+        // that opened the statement.
+        if (s_.atLineStart) s_.dedentPending = true;
+        ++braceDepth();
+        if (s_.statementIndent != 0) --s_.statementIndent;
+        break;
+      case TokenKind::CloseBrace:
+        // Lowered before the indentation is written, so "}" stands at the
+        // outer level.
+        --braceDepth();
+        break;
+      default:
+        return;
+    }
+    lexer_.moveTo(breakBeforeRest(c_, lexer_.position()));
+  }
+
+  void indentLine(const char* tokenStart) {
+    if (!s_.atLineStart) return;
+    if (lineBeginsInLiteral_) {
+      writeLiteralBytes(c_, c_.line.start, tokenStart);
+      lineBeginsInLiteral_ = false;
+    } else {
+      writeCodeIndent(c_, kBlock, closed_);
+    }
+  }
+
+  // A word run with a statement keyword owes the next line a level; any
+  // other word run that begins a line pays the owed levels back.
+  void noteKeyword(const char* begin, const char* end) {
+    if (holdsStatementKeyword(begin, end)) {
+      ++s_.statementIndent;
+    } else if (s_.atLineStart) {
+      s_.statementIndent = 0;
+    }
+  }
+
+  // Tells the literal log about the literal part of the token about to be
+  // written at the current output position.
+  void logLiteralPart(const Token& token, const char* tokenEnd) {
+    LiteralLog& log = *c_.literals;
+    if (closed_) {
+      log.end();
+      return;
+    }
+    const char* from = token.literalFrom;
+    if (from != nullptr && !token.literalIsComment && from < tokenEnd) {
+      if (!log.open) log.begin(c_.out.position() + static_cast<uint64_t>(from - token.begin));
+      log.append(from, tokenEnd);
+    }
+    if (cut_ || !s_.lexer.insideLiteral()) log.end();
+  }
+
+  void closeBlock() {
+    s_.markupState = MarkupState::Ready;
+    // The next block starts with no code before it.
+    s_.lexer.operandExpected = true;
+    // Line-break and dedent requests end with the block. Only keep-layout
+    // mode leaves any behind (it never writes the breaks it is asked for);
+    // dropping them lays the markup after the block out as in the other
+    // modes.
+    s_.breakPending = false;
+    s_.dedentPending = false;
+    // A block kept verbatim has closed: the markup's next output line ends
+    // verbatim mode and is indented normally again.
+    if (kBlock == CodeBlock::Server ? c_.settings.verbatimServer : c_.settings.verbatimScript) {
+      s_.verbatim = Verbatim::Closed;
+    }
+  }
+
+  FormatContext& c_;
+  LayoutState& s_;
+  const char* endTag_;
+  CodeLexer<L> lexer_;
+  bool lineBeginsInLiteral_;
+  bool closed_ = false;
+  bool cut_ = false;
+};
 
 }  // namespace
 
 void keepBlankLineInsideLiteral(FormatContext& c) {
   if ((c.state.markupState != MarkupState::Script && c.state.markupState != MarkupState::Server) ||
-      !insideLiteral(c.state.tokenState)) {
+      !c.state.lexer.insideLiteral()) {
     return;
   }
   writeLiteralBytes(c, c.line.start, endBeforeLineBreak(c));
@@ -148,121 +299,8 @@ void keepBlankLineInsideLiteral(FormatContext& c) {
 }
 
 const char* emitScriptSegment(FormatContext& c, const char* rest, CodeBlock block) {
-  LayoutState& s = c.state;
-  const bool server = block == CodeBlock::Server;
-  const bool keepLayout = c.settings.scriptUnit.keepsLayout();
-  const bool verbatim = server ? c.settings.verbatimServer : c.settings.verbatimScript;
-  int64_t& braceDepth = server ? s.serverBraceDepth : s.scriptBraceDepth;
-  bool closed = false;
-
-  const char* endTag = findEndTag(c, rest, block);
-  const char* pos = trimSet(c, rest);
-  // A line that begins inside a literal keeps its own bytes: no indentation
-  // is computed for it.
-  bool lineBeginsInLiteral = s.atLineStart && insideLiteral(s.tokenState);
-
-  while (pos < c.line.end) {
-    const char* tokenStart = pos;
-    pos = scanScriptToken(c, pos);
-    const char* tokenEnd = pos;
-    bool cut = false;
-
-    // An end tag that earlier tokens of this line passed over (inside a
-    // parenthesis group that closed after it) lies behind the current
-    // position, which never moves back: it no longer ends the block, and
-    // the block goes on to the next line as for an end tag inside a group
-    // left open.
-    if (endTag != nullptr && endTag < tokenStart) endTag = nullptr;
-    if (server) endTag = endTagOutsideLiterals(c, endTag, tokenEnd);
-
-    // Tokens still inside a string, group or comment, and braces, are never
-    // cut at an end tag.
-    if (endTag != nullptr && endTag <= pos && mayBeCut(s.tokenState)) {
-      if (tokenStart == endTag) {
-        const void* gt = std::memchr(endTag + 1, '>', static_cast<size_t>(c.line.end - (endTag + 1)));
-        pos = gt != nullptr ? static_cast<const char*>(gt) + 1 : c.line.end;
-        closed = true;
-      } else {
-        // The end tag begins a new output line.
-        pos = endTag;
-        cut = true;
-        s.breakPending = true;
-      }
-      tokenEnd = pos;
-    }
-
-    switch (s.tokenState) {
-      case TokenState::Semicolon:
-        pos = breakBeforeRest(c, pos);
-        s.tokenState = TokenState::None;
-        if (s.statementIndent != 0) --s.statementIndent;
-        break;
-      case TokenState::OpenBrace:
-        s.tokenState = TokenState::None;
-        // A brace that begins a line stands one level out, with the line
-        // that opened the statement.
-        if (s.atLineStart) s.dedentPending = true;
-        ++braceDepth;
-        if (s.statementIndent != 0) --s.statementIndent;
-        pos = breakBeforeRest(c, pos);
-        break;
-      case TokenState::CloseBrace:
-        s.tokenState = TokenState::None;
-        // Lowered before the indentation is written, so "}" stands at the
-        // outer level.
-        --braceDepth;
-        pos = breakBeforeRest(c, pos);
-        break;
-      default:
-        break;
-    }
-
-    if (s.atLineStart && lineBeginsInLiteral) {
-      writeLiteralBytes(c, c.line.start, tokenStart);
-      lineBeginsInLiteral = false;
-    } else if (s.atLineStart) {
-      writeCodeIndent(c, block, closed);
-    }
-
-    if (s.tokenState == TokenState::Word) {
-      if (holdsStatementKeyword(tokenStart, tokenEnd)) {
-        ++s.statementIndent;
-      } else if (s.atLineStart) {
-        s.statementIndent = 0;
-      }
-    }
-
-    if (c.literals != nullptr) {
-      if (closed) {
-        c.literals->end();
-      } else {
-        logLiteralPart(c, tokenStart, tokenEnd, cut);
-      }
-    }
-    c.out.write(tokenStart, tokenEnd);
-    if (s.tokenState == TokenState::Word || s.tokenState == TokenState::Other) s.tokenState = TokenState::None;
-    s.atLineStart = false;
-
-    if (closed) {
-      s.markupState = MarkupState::Ready;
-      // The next block starts with no code before it.
-      s.operandExpected = true;
-      // Line-break and dedent requests end with the block. Only keep-layout
-      // mode leaves any behind (it never writes the breaks it is asked for);
-      // dropping them lays the markup after the block out as in the other
-      // modes.
-      s.breakPending = false;
-      s.dedentPending = false;
-      // A block kept verbatim has closed: the markup's next output line ends
-      // verbatim mode and is indented normally again.
-      if (verbatim) s.verbatim = Verbatim::Closed;
-      break;
-    }
-
-    if (s.breakPending && !keepLayout) endOutputLine(c);
-  }
-  if (!closed && insideLiteral(s.tokenState)) keepLiteralLineEnd(c);
-  return pos;
+  if (block == CodeBlock::Server) return CodeLayout<Language::Php>(c, rest).run();
+  return CodeLayout<Language::Script>(c, rest).run();
 }
 
 }  // namespace tagloom

@@ -1,4 +1,4 @@
-// Literal readers of the script scanner; see script_literals.h.
+// Literal readers shared by the code lexers; see script_literals.h.
 #include "format/script_literals.h"
 
 #include <string_view>
@@ -7,87 +7,111 @@
 
 namespace tagloom {
 
-// Each state skips to the next byte that can change it: template text and
+namespace {
+
+// Template text, or the text of a PHP string: skips to the next byte that
+// can change the frames.
+const char* runText(TemplateFrames& frames, bool php, const char* p, const char* end) {
+  p = php ? skipToAny<'\\', '"', '{', '$'>(p, end) : skipToAny<'\\', '`', '$'>(p, end);
+  if (p == end) return p;
+  const char c = *p;
+  const char next = end - p >= 2 ? p[1] : '\0';
+  if (c == '\\') return p + 2;
+  if (c == (php ? '"' : '`')) {
+    frames.close();
+    return p + 1;
+  }
+  if ((c == '$' && next == '{') || (php && c == '{' && next == '$')) {
+    frames.open(FrameKind::Code);
+    return p + 2;
+  }
+  return p + 1;
+}
+
+// The code of a substitution or expression.
+const char* runCode(TemplateFrames& frames, const char* p, const char* end) {
+  p = skipToAny<'{', '}', '"', '\'', '`', '/'>(p, end);
+  if (p == end) return p;
+  switch (*p) {
+    case '{':
+      frames.openBrace();
+      break;
+    case '}':
+      frames.closeBrace();
+      break;
+    case '"':
+      frames.open(frames.outermost() == FrameKind::PhpStringText ? FrameKind::PhpStringText : FrameKind::CodeDq);
+      break;
+    case '\'':
+      frames.open(FrameKind::CodeSq);
+      break;
+    case '`':
+      frames.open(FrameKind::TemplateText);
+      break;
+    default:  // '/'
+      if (end - p >= 2 && p[1] == '*') {
+        frames.open(FrameKind::CodeComment);
+        ++p;
+      }
+      break;
+  }
+  return p + 1;
+}
+
+const char* runCodeComment(TemplateFrames& frames, const char* p, const char* end) {
+  p = skipToAny<'*'>(p, end);
+  if (p == end) return p;
+  if (end - p >= 2 && p[1] == '/') {
+    frames.close();
+    return p + 2;
+  }
+  return p + 1;
+}
+
+const char* runCodeString(TemplateFrames& frames, char quote, const char* p, const char* end) {
+  p = quote == '"' ? skipToAny<'\\', '"'>(p, end) : skipToAny<'\\', '\''>(p, end);
+  if (p == end) return p;
+  if (*p == '\\') return p + 2;
+  frames.close();
+  return p + 1;
+}
+
+}  // namespace
+
+// Each frame skips to the next byte that can change it: template text and
 // strings are long runs of bytes that change nothing.
-const char* runTemplate(std::vector<int32_t>& frames, const char* p, const char* end) {
+const char* runTemplate(TemplateFrames& frames, const char* p, const char* end) {
   while (p < end && !frames.empty()) {
-    const int32_t top = frames.back();
-    if (top == kTemplateText || top == kPhpDqText) {
-      const bool php = top == kPhpDqText;
-      p = php ? skipToAny<'\\', '"', '{', '$'>(p, end) : skipToAny<'\\', '`', '$'>(p, end);
-      if (p == end) break;
-      const char c = *p;
-      const char next = end - p >= 2 ? p[1] : '\0';
-      if (c == '\\') {
-        p += 2;
-      } else if (c == (php ? '"' : '`')) {
-        frames.pop_back();
-        ++p;
-      } else if ((c == '$' && next == '{') || (php && c == '{' && next == '$')) {
-        frames.push_back(1);
-        p += 2;
-      } else {
-        ++p;
-      }
-    } else if (top > 0) {
-      p = skipToAny<'{', '}', '"', '\'', '`', '/'>(p, end);
-      if (p == end) break;
-      switch (*p) {
-        case '{':
-          ++frames.back();
-          break;
-        case '}':
-          if (--frames.back() == 0) frames.pop_back();
-          break;
-        case '"':
-          frames.push_back(frames.front() == kPhpDqText ? kPhpDqText : kCodeDq);
-          break;
-        case '\'':
-          frames.push_back(kCodeSq);
-          break;
-        case '`':
-          frames.push_back(kTemplateText);
-          break;
-        default:  // '/'
-          if (end - p >= 2 && p[1] == '*') {
-            frames.push_back(kCodeComment);
-            ++p;
-          }
-          break;
-      }
-      ++p;
-    } else if (top == kCodeComment) {
-      p = skipToAny<'*'>(p, end);
-      if (p == end) break;
-      if (end - p >= 2 && p[1] == '/') {
-        frames.pop_back();
-        p += 2;
-      } else {
-        ++p;
-      }
-    } else {
-      p = top == kCodeDq ? skipToAny<'\\', '"'>(p, end) : skipToAny<'\\', '\''>(p, end);
-      if (p == end) break;
-      if (*p == '\\') {
-        p += 2;
-      } else {
-        frames.pop_back();
-        ++p;
-      }
+    switch (frames.top().kind) {
+      case FrameKind::TemplateText:
+        p = runText(frames, false, p, end);
+        break;
+      case FrameKind::PhpStringText:
+        p = runText(frames, true, p, end);
+        break;
+      case FrameKind::Code:
+        p = runCode(frames, p, end);
+        break;
+      case FrameKind::CodeComment:
+        p = runCodeComment(frames, p, end);
+        break;
+      case FrameKind::CodeDq:
+        p = runCodeString(frames, '"', p, end);
+        break;
+      case FrameKind::CodeSq:
+        p = runCodeString(frames, '\'', p, end);
+        break;
     }
   }
   // A backslash at the very end steps past it.
   return p < end ? p : end;
 }
 
-bool opensPhpExpression(LineContext::LiteralEnds& ends, const char* lineStart, const char* from, const char* after,
-                        const char* lineEnd) {
-  const char* first = nullptr;
-  for (NextMarker* marker : {&ends.braceDollar, &ends.dollarBrace}) {
-    const char* found = marker->find(from, lineEnd);
-    while (found != nullptr && isEscaped(lineStart, found)) found = marker->find(found + 1, lineEnd);
-    if (found != nullptr && (first == nullptr || found < first)) first = found;
-  }
+bool opensPhpExpression(NextUnescaped& braceDollar, NextUnescaped& dollarBrace, const char* lineStart,
+                        const char* from, const char* after, const char* lineEnd) {
+  const char* first = braceDollar.find(lineStart, from, lineEnd);
+  const char* other = dollarBrace.find(lineStart, from, lineEnd);
+  if (other != nullptr && (first == nullptr || other < first)) first = other;
   return first != nullptr && (after == nullptr || first < after - 1);
 }
 

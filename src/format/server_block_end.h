@@ -9,9 +9,9 @@ namespace tagloom {
 
 // The "?>" that ends a server block whose code starts at `from`, or nullptr
 // when the line holds none: the first "?>" outside strings, template
-// literals and block comments. A "?>" in a "//" or "#" comment ends the
-// block, as it does in PHP. Reads the line once, from `from` up to the "?>"
-// found.
-const char* findServerBlockEnd(FormatContext& c, const char* from);
+// literals, heredocs and block comments, as the PHP lexer finds it. A "?>"
+// in a "//" or "#" comment ends the block, as it does in PHP. Reads the
+// line once, from `from` up to the "?>" found.
+const char* findServerBlockEnd(LineContext& line, const char* from);
 
 }  // namespace tagloom

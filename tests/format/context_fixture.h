@@ -18,10 +18,7 @@ struct ContextFixture {
   // the start of the trimmed rest.
   const char* setLine(const std::string& text) {
     line = text;
-    lineContext.reset(line.data(), line.data() + line.size());
-    const char* rest = trimSet(context, line.data());
-    lineContext.closers.reset(rest, lineContext.end);
-    return rest;
+    return lineContext.begin(line.data(), line.data() + line.size());
   }
   std::string written() {
     writer.flush();

@@ -116,7 +116,7 @@ void compareDocument(std::mt19937& rng, size_t walkLimit, size_t maxLength = 30,
         refState = MarkupState::Ready;
         break;
       }
-      const MarkupSegment segment = scanMarkupSegment(f.context, rest);
+      const MarkupSegment segment = scanMarkupSegment(f.lineContext, f.state.markupState, rest);
       const char* next = segment.end;
       reference::Segment got{static_cast<size_t>(next - base), std::string(segment.name), segment.closing};
       reference::Segment expected = reference::scan(trimmed, refRest, refState);

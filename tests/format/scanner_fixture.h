@@ -48,7 +48,7 @@ struct ScannerFixture : ContextFixture {
           found.push_back("code{" + std::string(rest, lineContext.end) + "}");
           break;
         }
-        const MarkupSegment segment = scanMarkupSegment(context, rest);
+        const MarkupSegment segment = scanMarkupSegment(lineContext, state.markupState, rest);
         std::string shown = "{" + std::string(segment.begin, segment.end) + "}";
         if (!segment.name.empty()) shown += " name=" + std::string(segment.name);
         if (segment.closing) shown += " closing";

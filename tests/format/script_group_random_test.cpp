@@ -1,4 +1,4 @@
-// Randomized comparison of the scanner's parenthesis groups with a plain
+// Randomized comparison of the lexers' parenthesis groups with a plain
 // byte-by-byte reading: random lines of parentheses, quotes, backticks,
 // slashes, "#", "<" and long filler runs, entered at every position with a
 // few depths, in script elements and in server blocks.
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "format/context_fixture.h"
-#include "format/script_scanner.h"
+#include "format/script_lexer.h"
 
 namespace tagloom {
 namespace {
@@ -98,12 +98,13 @@ TEST(ScriptGroupRandom, MatchesAPlainReading) {
       const int64_t depth = depthOf(rng);
       const bool operand = rng() % 2 == 0;
       f.lineContext.reset(f.line.data(), f.line.data() + f.line.size());
-      f.state.markupState = server ? MarkupState::Server : MarkupState::Script;
-      f.state.tokenState = TokenState::Parens;
-      f.state.parenDepth = depth;
-      f.state.operandExpected = operand;
-      const char* next = scanScriptToken(f.context, f.line.data() + from);
-      const GroupResult got{static_cast<size_t>(next - f.line.data()), f.state.tokenState, f.state.parenDepth};
+      LexerState& state = f.state.lexer;
+      carryState(state, TokenState::Parens, depth);
+      state.operandExpected = operand;
+      const char* at = f.line.data() + from;
+      const Token token = server ? PhpLexer(state, f.lineContext, at).next() : ScriptLexer(state, f.lineContext, at).next();
+      const GroupResult got{static_cast<size_t>(token.end - f.line.data()), tokenStateAfter(token, state),
+                            state.groupDepth};
       ASSERT_EQ(got, referenceGroup(line, from, depth, server, operand))
           << (server ? "server" : "script") << " line [" << line << "] from " << from;
     }

@@ -40,7 +40,7 @@ const std::vector<EndCase> kCases = {
 TEST(ServerBlockEnd, PassesOverLiteralsAndComments) {
   for (const EndCase& c : kCases) {
     test::ScannerFixture f;
-    const char* found = findServerBlockEnd(f.context, f.setLine(c.code));
+    const char* found = findServerBlockEnd(f.lineContext, f.setLine(c.code));
     EXPECT_EQ(found == nullptr ? -1 : found - f.line.data(), c.end) << c.what;
   }
 }

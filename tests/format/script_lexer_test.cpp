@@ -1,13 +1,13 @@
-// Token cuts of the script scanner: which token starts at a position of a
-// line, the state it leaves, and the parenthesis depth a group keeps. Each
-// row is one line and one scanner call.
+// Token cuts of the code lexers: which token starts at a position of a
+// line, the state it leaves (in the numbered token states), and the
+// parenthesis depth a group keeps. Each row is one line and one token.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "format/context_fixture.h"
-#include "format/script_scanner.h"
+#include "format/script_lexer.h"
 
 namespace tagloom {
 namespace {
@@ -26,7 +26,7 @@ struct TokenCase {
   TokenState stateAfter;
   int64_t depthAfter;
   MarkupState kind = MarkupState::Script;  // a script element, or MarkupState::Server
-  // Where state.tokenLiteralFrom points within the line, -1 for nowhere;
+  // Where the token's literal part begins within the line, -1 for nowhere;
   // kUnchecked leaves it alone.
   long literalAt = kUnchecked;
   bool operandExpected = true;  // state.operandExpected at entry
@@ -106,9 +106,6 @@ const std::vector<TokenCase> kCases = {
     {"carried block comment stays open", "x / * y", 0, TokenState::BlockComment, 0, "x / * y",
      TokenState::BlockComment, 0},
 
-    // A state that describes a finished token reads nothing.
-    {"finished-token state reads nothing", "x", 0, TokenState::Word, 0, "", TokenState::Word, 0},
-
     // Regular expressions in script elements: a "/" where an operand is
     // expected, through its closing "/" and flags.
     {"regex at the start of a block", "/a;b/g.test(s)", 0, TokenState::None, 0, "/a;b/g", TokenState::None, 0, MarkupState::Script, 0},
@@ -173,31 +170,48 @@ const std::vector<TokenCase> kCases = {
      TokenState::ParenBlockComment, 1},
 };
 
-TEST(ScriptScanner, CutsEachTokenKind) {
+// One token of the lexer of `kind`'s language, from `from`.
+Token lexOne(test::ContextFixture& f, MarkupState kind, const char* from) {
+  if (kind == MarkupState::Server) return PhpLexer(f.state.lexer, f.lineContext, from).next();
+  return ScriptLexer(f.state.lexer, f.lineContext, from).next();
+}
+
+TEST(CodeLexer, CutsEachTokenKind) {
   for (const TokenCase& c : kCases) {
     test::ContextFixture f;
     f.line = c.line;
     f.lineContext.reset(f.line.data(), f.line.data() + f.line.size());
-    f.state.markupState = c.kind;
-    f.state.tokenState = c.stateBefore;
-    f.state.parenDepth = c.depthBefore;
-    f.state.operandExpected = c.operandExpected;
     // Carried templates are in their text; carried heredocs end at EOT.
-    if (c.stateBefore == TokenState::Template || c.stateBefore == TokenState::ParenTemplate) {
-      f.state.templateFrames = {0};
-    }
-    f.state.heredocLabel = "EOT";
+    carryState(f.state.lexer, c.stateBefore, c.depthBefore);
+    f.state.lexer.operandExpected = c.operandExpected;
+    f.state.lexer.heredocLabel = "EOT";
     const char* p = f.line.data() + c.from;
-    const char* next = scanScriptToken(f.context, p);
-    EXPECT_EQ(std::string(p, next), c.token) << c.what;
-    EXPECT_EQ(f.state.tokenState, c.stateAfter) << c.what;
-    EXPECT_EQ(f.state.parenDepth, c.depthAfter) << c.what;
+    const Token token = lexOne(f, c.kind, p);
+    EXPECT_EQ(token.begin, p) << c.what;
+    EXPECT_EQ(std::string(p, token.end), c.token) << c.what;
+    EXPECT_EQ(tokenStateAfter(token, f.state.lexer), c.stateAfter) << c.what;
+    EXPECT_EQ(f.state.lexer.groupDepth, c.depthAfter) << c.what;
     if (c.literalAt != kUnchecked) {
-      const long at = f.lineContext.tokenLiteralFrom == nullptr ? -1 : f.lineContext.tokenLiteralFrom - f.line.data();
+      const long at = token.literalFrom == nullptr ? -1 : token.literalFrom - f.line.data();
       EXPECT_EQ(at, c.literalAt) << c.what;
     }
-    EXPECT_EQ(f.written(), "") << c.what;
   }
+}
+
+TEST(CodeLexer, WalksALineToItsEnd) {
+  // Token after token, each starting where the last ended, with what each
+  // leaves carried into the next.
+  test::ContextFixture f;
+  f.line = "if (a[\"(\"]) { s = `x${f('}')}y` + /[/]/g; } // c";
+  f.lineContext.reset(f.line.data(), f.line.data() + f.line.size());
+  ScriptLexer lexer(f.state.lexer, f.lineContext, f.line.data());
+  std::vector<std::string> tokens;
+  while (lexer.position() < f.lineContext.end) {
+    const Token token = lexer.next();
+    tokens.emplace_back(token.begin, token.end);
+  }
+  EXPECT_EQ(tokens, (std::vector<std::string>{"if ", "(a[\"", "(\"", "])", " ", "{", " ", "s ", "= ",
+                                              "`x${f('}')}y`", " ", "+ ", "/[/]/g", ";", " ", "}", " ", "// c"}));
 }
 
 }  // namespace
