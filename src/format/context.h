@@ -65,6 +65,11 @@ struct LineContext {
   };
   LiteralEnds scannerEnds;
   LiteralEnds blockEndEnds;
+  // The places of the line from which the search for a server block's end
+  // is known to find none, one bit for each byte; empty until a search on
+  // this line has found none. Strings of a script may hold many "<?"
+  // whose searches would each read on to the line's end.
+  std::vector<bool> noBlockEndFrom;
 
   void reset(const char* begin, const char* stop) {
     start = begin;
@@ -73,6 +78,7 @@ struct LineContext {
     scriptEnd.reset();
     scannerEnds.reset();
     blockEndEnds.reset();
+    noBlockEndFrom.clear();
   }
 
   // Trims " \t\r\n" from both ends of [p, end): the end of the line moves
