@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <new>
 #include <string>
+#include <tuple>
 
 #include "cli/arguments.h"
 #include "cli/banner.h"
@@ -14,7 +17,9 @@
 #include "format/formatter.h"
 #include "cli/operands.h"
 #include "cli/options.h"
+#include "cli/project_settings.h"
 #include "io/descriptor.h"
+#include "io/editorconfig.h"
 #include "io/path_info.h"
 #include "io/read_file.h"
 #include "io/terminal.h"
@@ -132,17 +137,71 @@ bool wantsColor(ColorChoice choice) {
   return isTerminal(kStandardOutput) && (noColor == nullptr || *noColor == '\0');
 }
 
-int runOnFiles(const CommandLine& line, const Operands& operands) {
+// The settings given on the command line, by name or all four by position.
+NamedSettings givenSettings(const CommandLine& line, const Operands& operands) {
+  if (line.named.any() || operands.files.size() == line.operands.size()) return line.named;
+  const Arguments& given = operands.settings;
+  return NamedSettings{given.units, given.indentList, given.breakList, given.verbatimList};
+}
+
+// One pass for each distinct set of settings, shared by the files that use it.
+class PassesBySettings {
+ public:
+  std::shared_ptr<const FormatPass> passFor(const Arguments& arguments) {
+    auto key = std::make_tuple(arguments.units, arguments.indentList, arguments.breakList, arguments.verbatimList);
+    auto [it, added] = passes_.try_emplace(key);
+    if (added) it->second = std::make_shared<const FormatPass>(filterPass(arguments));
+    return it->second;
+  }
+
+ private:
+  std::map<std::tuple<std::string, std::string, std::string, std::string>, std::shared_ptr<const FormatPass>> passes_;
+};
+
+// Gives every item the pass of its own settings. Returns false when a
+// project file or .editorconfig could not be read (reported).
+bool settleSettings(SettingsResolver& resolver, std::vector<FileItem>& items) {
+  PassesBySettings passes;
+  for (FileItem& item : items) {
+    if (!item.problem.empty()) continue;
+    ResolvedSettings settings = resolver.forFile(item.standardInput ? std::string() : item.name);
+    if (!resolver.problem().empty()) break;
+    item.pass = passes.passFor(settings.arguments());
+  }
+  if (resolver.problem().empty()) return true;
+  reportError(resolver.problem(), 0);
+  return false;
+}
+
+void warnUnusedExcludes(const std::vector<std::string>& unused) {
+  for (const std::string& pattern : unused) {
+    reportError("warning: --exclude " + pattern + " matched nothing", 0);
+  }
+}
+
+WalkRules walkRulesOf(const CommandLine& line, SettingsResolver& resolver) {
   WalkRules rules;
   rules.walkFolders = line.mode != Mode::Output;
   rules.includes = line.includes;
   rules.excludes = line.excludes;
-  std::vector<FileItem> items = expandOperands(operands.files, rules);
+  rules.letterCase = line.globCaseInsensitive ? GlobCase::Insensitive : GlobCase::Sensitive;
+  rules.ignoreFiles = !line.noIgnore;
+  rules.projects = &resolver.projects();
+  return rules;
+}
+
+int runOnFiles(const CommandLine& line, const Operands& operands) {
+  SettingsResolver resolver(givenSettings(line, operands), !line.noConfig);
+  WalkResult walked = walkOperands(operands.files, walkRulesOf(line, resolver));
+  std::vector<FileItem>& items = walked.items;
+  if (!settleSettings(resolver, items)) return kTrouble;
+  warnUnusedExcludes(walked.unusedExcludes);
 
   if (line.mode == Mode::Output && items.size() == 1 && items[0].problem.empty()) {
     const FileItem& item = items[0];
-    return item.standardInput ? streamFilter(operands.settings, kStandardInput, "reading standard input")
-                              : streamFile(operands.settings, item.name);
+    Arguments settings = resolver.forFile(item.standardInput ? std::string() : item.name).arguments();
+    return item.standardInput ? streamFilter(settings, kStandardInput, "reading standard input")
+                              : streamFile(settings, item.name);
   }
 
   FileJob job;
@@ -162,6 +221,31 @@ int runOnFiles(const CommandLine& line, const Operands& operands) {
   return runFileMode(job, items, out, err, line.quiet, PoolSize{line.jobs, 0});
 }
 
+// Standard input alone, with the working folder's settings.
+int filterStandardInput(const CommandLine& line, const Operands& operands) {
+  SettingsResolver resolver(givenSettings(line, operands), !line.noConfig);
+  Arguments settings = resolver.forFile({}).arguments();
+  if (!resolver.problem().empty()) {
+    reportError(resolver.problem(), 0);
+    return kTrouble;
+  }
+  return streamFilter(settings, kStandardInput, "reading standard input");
+}
+
+// --show-settings FILE: each setting of FILE and where it came from.
+int showSettings(const CommandLine& line, const Operands& operands) {
+  SettingsResolver resolver(givenSettings(line, operands), !line.noConfig);
+  const std::string& path = *line.showSettings;
+  ResolvedSettings settings = resolver.forFile(path == "-" ? std::string() : path);
+  if (!resolver.problem().empty()) {
+    reportError(resolver.problem(), 0);
+    return kTrouble;
+  }
+  std::string text = describeSettings(settings, path == "-" ? "standard input" : path);
+  if (!line.noConfig && !editorConfigSupported()) text += "# this build reads no .editorconfig\n";
+  return showText(text);
+}
+
 int dispatch(const std::vector<std::string>& args) {
   CommandLine line = parseCommandLine(args);
   switch (line.action) {
@@ -175,6 +259,9 @@ int dispatch(const std::vector<std::string>& args) {
       break;
   }
   Operands operands = readOperands(line, pathExists);
+  if (line.showSettings && operands.kind == OperandKind::FewerThanFour && line.operands.empty()) {
+    operands.kind = OperandKind::Ready;
+  }
   switch (operands.kind) {
     case OperandKind::UsageError:
       return usageError(operands.problem, true);
@@ -183,7 +270,8 @@ int dispatch(const std::vector<std::string>& args) {
     case OperandKind::Ready:
       break;
   }
-  if (operands.files.empty()) return streamFilter(operands.settings, kStandardInput, "reading standard input");
+  if (line.showSettings) return showSettings(line, operands);
+  if (operands.files.empty()) return filterStandardInput(line, operands);
   return runOnFiles(line, operands);
 }
 

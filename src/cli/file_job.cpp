@@ -1,6 +1,7 @@
 // One file's work; see file_job.h.
 #include "cli/file_job.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -20,14 +21,24 @@ FileOutcome failed(std::string problem) {
   return outcome;
 }
 
+bool looksBinary(const std::string& input) {
+  return std::memchr(input.data(), 0, std::min(input.size(), kBinaryProbeBytes)) != nullptr;
+}
+
 // `file` is the file open for InPlace, else null.
 FileOutcome settleAndDecide(const FileJob& job, const FileItem& item, const std::string& input, InPlaceFile* file) {
   FileOutcome outcome;
-  if (job.mode == Mode::Output) {
-    outcome.output = job.pass(input);
+  const FormatPass& pass = item.pass ? *item.pass : job.pass;
+  if (item.found() && looksBinary(input)) {
+    outcome.state = FileState::Skipped;
+    outcome.problem = "skipped: not text (a NUL byte in its first 8 KB)";
     return outcome;
   }
-  SettleResult settled = settleLayout(input, job.pass);
+  if (job.mode == Mode::Output) {
+    outcome.output = pass(input);
+    return outcome;
+  }
+  SettleResult settled = settleLayout(input, pass);
   if (!settled.settled) return failed("layout does not settle");
   if (settled.text == input) return outcome;
   if (!sameApartFromBlanks(input, settled.text)) {

@@ -13,17 +13,21 @@
 
 namespace tagloom {
 
-enum class FileState { Unchanged, Changed, Failed };
+enum class FileState { Unchanged, Changed, Failed, Skipped };
+
+// A file found in a folder walk is taken for binary, and skipped, when a NUL
+// byte stands in its first this many bytes.
+inline constexpr size_t kBinaryProbeBytes = 8192;
 
 struct FileOutcome {
   FileState state = FileState::Unchanged;
   std::string output;   // for standard output: the text, the name or the diff
-  std::string problem;  // Failed: why, for "tagloom: NAME: problem"
+  std::string problem;  // Failed: why, for "tagloom: NAME: problem"; Skipped: the note
 };
 
 struct FileJob {
   Mode mode = Mode::Output;       // Output: one pass, no settling
-  FormatPass pass;            // one whole pass of the filter
+  FormatPass pass;            // one whole pass of the filter, for the items that bring none
   bool color = false;         // Diff: colour codes
   ReplaceHooks replace;       // InPlace: handed to the replacement
   std::string standardInput;  // the text of "-", read beforehand

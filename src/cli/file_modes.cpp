@@ -13,11 +13,20 @@ namespace {
 
 void print(Writer& w, const std::string& text) { w.write(text.data(), text.size()); }
 
-std::string closingCount(Mode mode, size_t changed, size_t unchanged, size_t failed) {
+struct Counts {
+  size_t changed = 0;
+  size_t unchanged = 0;
+  size_t failed = 0;
+  size_t skipped = 0;
+};
+
+std::string closingCount(Mode mode, const Counts& counts) {
+  const size_t changed = counts.changed;
   std::string line = std::to_string(changed) + (changed == 1 ? " file " : " files ") +
                      (mode == Mode::InPlace ? "reformatted, " : "would be reformatted, ") +
-                     std::to_string(unchanged) + " unchanged";
-  if (failed > 0) line += ", " + std::to_string(failed) + " failed";
+                     std::to_string(counts.unchanged) + " unchanged";
+  if (counts.skipped > 0) line += ", " + std::to_string(counts.skipped) + " skipped";
+  if (counts.failed > 0) line += ", " + std::to_string(counts.failed) + " failed";
   return line + "\n";
 }
 
@@ -26,9 +35,7 @@ std::string closingCount(Mode mode, size_t changed, size_t unchanged, size_t fai
 int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& out, Writer& err, bool quiet,
                 PoolSize pool) {
   std::vector<FileOutcome> outcomes(items.size());
-  size_t changed = 0;
-  size_t unchanged = 0;
-  size_t failed = 0;
+  Counts counts;
   bool stopped = false;
   // An interrupted run leaves no temporary file behind.
   std::optional<InterruptCleanup> cleanup;
@@ -40,7 +47,7 @@ int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& 
     if (job.mode != Mode::Check || !quiet) print(out, outcome.output);
     switch (outcome.state) {
       case FileState::Failed:
-        ++failed;
+        ++counts.failed;
         // What went to standard output so far comes first, as at a terminal
         // the two streams share one screen.
         out.flush();
@@ -48,14 +55,22 @@ int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& 
         err.flush();
         break;
       case FileState::Changed:
-        ++changed;
+        ++counts.changed;
         if (job.mode == Mode::InPlace && !quiet) {
           print(err, "reformatted " + items[i].name + "\n");
           err.flush();
         }
         break;
       case FileState::Unchanged:
-        ++unchanged;
+        ++counts.unchanged;
+        break;
+      case FileState::Skipped:
+        ++counts.skipped;
+        if (!quiet) {
+          out.flush();
+          print(err, "tagloom: " + labelOf(items[i]) + ": " + outcome.problem + "\n");
+          err.flush();
+        }
         break;
     }
     // Output that can no longer be written is not worth producing.
@@ -68,13 +83,13 @@ int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& 
   if (outputFailed) {
     print(err, std::string("tagloom: writing standard output: ") + std::strerror(out.error()) + "\n");
   } else if (job.mode != Mode::Output && !quiet) {
-    print(err, closingCount(job.mode, changed, unchanged, failed));
+    print(err, closingCount(job.mode, counts));
   }
   // A report that could not be written is trouble too: whoever reads them
   // cannot tell what happened.
   const bool reportsFailed = !err.flush();
-  if (failed > 0 || outputFailed || reportsFailed) return 2;
-  if ((job.mode == Mode::Check || job.mode == Mode::Diff) && changed > 0) return 1;
+  if (counts.failed > 0 || outputFailed || reportsFailed) return 2;
+  if ((job.mode == Mode::Check || job.mode == Mode::Diff) && counts.changed > 0) return 1;
   return 0;
 }
 

@@ -65,6 +65,18 @@ std::string addPattern(CommandLine& line, const std::string&, const std::optiona
   return {};
 }
 
+template <bool CommandLine::*flag>
+std::string setFlag(CommandLine& line, const std::string&, const std::optional<std::string>&) {
+  line.*flag = true;
+  return {};
+}
+
+std::string setShowSettings(CommandLine& line, const std::string& spelling, const std::optional<std::string>& value) {
+  if (line.showSettings) return spelling + " is given more than once";
+  line.showSettings = *value;
+  return {};
+}
+
 std::string setColor(CommandLine& line, const std::string& spelling, const std::optional<std::string>& value) {
   if (!value || *value == "always") {
     line.color = ColorChoice::Always;
@@ -115,10 +127,21 @@ constexpr OptionSpec kOptions[] = {
      "colour the diff: always (also --color alone), never, or auto, the default: when standard output is a "
      "terminal and NO_COLOR is not set"},
     {'\0', "include", OptionValue::Required, addPattern<&CommandLine::includes>, HelpGroup::Option, "GLOB", "",
-     "in folders, take the files matching GLOB instead of *.html *.htm *.xhtml *.shtml *.php *.phtml *.tpl *.inc "
-     "(may be repeated)"},
+     "in folders, take the files matching GLOB instead of the project file's include list or *.html *.htm *.xhtml "
+     "*.shtml *.php *.phtml *.tpl *.inc (may be repeated)"},
     {'\0', "exclude", OptionValue::Required, addPattern<&CommandLine::excludes>, HelpGroup::Option, "GLOB", "",
-     "in folders, skip files and folders matching GLOB (may be repeated)"},
+     "in folders, skip files and folders matching GLOB, in .gitignore syntax (** for any folders, a / anchors it "
+     "to the folder given, a trailing / matches folders only; may be repeated); a GLOB that matches nothing is "
+     "reported"},
+    {'\0', "glob-case-insensitive", OptionValue::None, setFlag<&CommandLine::globCaseInsensitive>, HelpGroup::Option,
+     "", "", "match --include, --exclude and ignore-file patterns without regard to the case of ASCII letters "
+     "(*.html also takes r.HTML)"},
+    {'\0', "no-ignore", OptionValue::None, setFlag<&CommandLine::noIgnore>, HelpGroup::Option, "", "",
+     "in folders, read no .gitignore, .git/info/exclude or .tagloomignore, and walk node_modules and vendor too"},
+    {'\0', "no-config", OptionValue::None, setFlag<&CommandLine::noConfig>, HelpGroup::Option, "", "",
+     "read no .tagloom.toml and no .editorconfig: the settings are the command line's or the defaults"},
+    {'\0', "show-settings", OptionValue::Required, setShowSettings, HelpGroup::Option, "FILE", "",
+     "print the settings FILE would be formatted with, and where each came from, then stop"},
     {'j', "jobs", OptionValue::Required, setJobs, HelpGroup::Option, "N", "",
      "format many files with N workers (default: one per processor)"},
     {'q', "quiet", OptionValue::None, setQuiet, HelpGroup::Option, "", "",

@@ -46,6 +46,10 @@ struct CommandLine {
   ColorChoice color = ColorChoice::Auto;
   unsigned jobs = 0;  // -j: workers for many files; 0: one per hardware thread
   bool quiet = false;
+  bool noConfig = false;             // --no-config: no project file, no .editorconfig
+  bool noIgnore = false;             // --no-ignore: no ignore files, no default skips
+  bool globCaseInsensitive = false;  // --glob-case-insensitive
+  std::optional<std::string> showSettings;  // --show-settings FILE
   std::string problem;  // UsageError: what is wrong
   bool hint = false;    // UsageError: point the user at --help
 };

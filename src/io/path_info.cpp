@@ -2,6 +2,7 @@
 // through native_name.h; folders are listed by each system's own code.
 #include "io/path_info.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -51,6 +52,18 @@ PathInfo inspectPath(const std::string& path) {
 }
 
 bool pathExists(const std::string& path) { return inspectPath(path).error == 0; }
+
+std::string absolutePath(const std::string& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(nativePath(path), error);
+  if (error) return {};
+  std::string name = utf8Name(absolute.lexically_normal());
+  // "\" is a separator only where the system says so; in UTF-8 that byte
+  // never stands inside another character.
+  if constexpr (fs::path::preferred_separator != '/') std::replace(name.begin(), name.end(), '\\', '/');
+  while (name.size() > 1 && name.back() == '/' && name[name.size() - 2] != ':') name.pop_back();
+  return name;
+}
 
 #ifdef _WIN32
 // POSIX systems list folders through descriptors (posix/list_folder.cpp);

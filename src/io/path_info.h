@@ -21,6 +21,11 @@ PathInfo inspectPath(const std::string& path);
 
 bool pathExists(const std::string& path);
 
+// `path` made absolute against the working folder and normalized ("." and
+// ".." segments resolved by name, no trailing "/"), with "/" between folders
+// on every system. Empty when the working folder cannot be found.
+std::string absolutePath(const std::string& path);
+
 // Which file a name stood for when it was looked at: device and file number
 // where the system tells them, both 0 where it does not.
 struct FileIdentity {

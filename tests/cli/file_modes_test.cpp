@@ -36,9 +36,18 @@ struct Outcome {
   std::string err;
 };
 
+// A file named on the command line, as the walk gives it.
+FileItem named(std::string name, std::string problem = {}, bool standardInput = false) {
+  FileItem item;
+  item.name = std::move(name);
+  item.problem = std::move(problem);
+  item.standardInput = standardInput;
+  return item;
+}
+
 std::vector<FileItem> itemsOf(const Names& files) {
   std::vector<FileItem> items;
-  for (const std::string& file : files) items.push_back(FileItem{file, false, {}});
+  for (const std::string& file : files) items.push_back(named(file));
   return items;
 }
 
@@ -132,7 +141,7 @@ TEST(Modes, TroubleOutweighsAFileToChange) {
   TempFolder folder;
   std::string a = folder.write("a.html", "a  \n");
   std::vector<FileItem> items = itemsOf({a, folder.file("missing.html")});
-  items.push_back(FileItem{"gone", false, "No such file or directory"});
+  items.push_back(named("gone", "No such file or directory"));
   for (Mode mode : {Mode::Check, Mode::Diff}) {
     Outcome r = run(mode, dropTrailingBlanks, items);
     EXPECT_EQ(r.status, 2);
@@ -189,7 +198,7 @@ TEST(Modes, OutputAndDiffPrintInTheOrderGiven) {
     expected += dropTrailingBlanks(text);
   }
   std::vector<FileItem> items = itemsOf(files);
-  items.insert(items.begin() + 20, FileItem{"-", true, {}});
+  items.insert(items.begin() + 20, named("-", {}, true));
   expected.insert(expected.find("file 20"), "from standard input\n");
   Outcome r = run(Mode::Output, dropTrailingBlanks, items);
   EXPECT_EQ(r.status, 0);

@@ -47,11 +47,11 @@ TEST(FileWalk, PagesOfAFolderInSortedOrder) {
   Tree tree;
   Names found = names(expandOperands({tree.root()}, WalkRules{}), tree.root());
   EXPECT_EQ(found, (Names{"/.dot.html", "/a.b/z.html", "/b.htm", "/index.html", "/min/app.min.html", "/page.xhtml",
-                          "/part.inc", "/s.shtml", "/sub/a.html", "/sub/deeper/c.php", "/sub/vendor/y.html",
-                          "/t.tpl", "/v.phtml", "/vendor/lib.html", "/view.php"}));
+                          "/part.inc", "/s.shtml", "/sub/a.html", "/sub/deeper/c.php", "/t.tpl", "/v.phtml",
+                          "/view.php"}));
   // A trailing "/" on the folder is not doubled.
   EXPECT_EQ(names(expandOperands({tree.root() + "/sub/"}, WalkRules{}), tree.root()),
-            (Names{"/sub/a.html", "/sub/deeper/c.php", "/sub/vendor/y.html"}));
+            (Names{"/sub/a.html", "/sub/deeper/c.php"}));
 }
 
 TEST(FileWalk, IncludeAndExcludePatterns) {
@@ -71,6 +71,7 @@ TEST(FileWalk, IncludeAndExcludePatterns) {
   };
   for (const Case& c : cases) {
     WalkRules rules;
+    rules.ignoreFiles = false;  // vendor/ taken like any folder
     rules.includes = c.includes;
     rules.excludes = c.excludes;
     EXPECT_EQ(names(expandOperands({tree.root()}, rules), tree.root()), c.found);
@@ -94,7 +95,7 @@ TEST(FileWalk, NamedFilesAreAlwaysTakenInTheOrderGiven) {
   // came; the plain output mode takes it as often as it is named, like cat.
   const std::string a = tree.root() + "/sub/a.html";
   EXPECT_EQ(names(expandOperands({a, tree.root() + "/sub", a}, WalkRules{}), tree.root()),
-            (Names{"/sub/a.html", "/sub/deeper/c.php", "/sub/vendor/y.html"}));
+            (Names{"/sub/a.html", "/sub/deeper/c.php"}));
   WalkRules output;
   output.walkFolders = false;
   EXPECT_EQ(expandOperands({a, a}, output).size(), 2u);
@@ -112,6 +113,94 @@ TEST(FileWalk, ProblemsStandWhereTheOperandStood) {
   items = expandOperands({tree.root() + "/sub"}, noWalk);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].problem, "is a folder; folders are walked by -i, --check and --diff");
+
+  // A folder that yields no page is a problem of its own.
+  WalkRules markdown;
+  markdown.includes = {"*.md"};
+  items = expandOperands({tree.root() + "/sub/deeper", tree.root() + "/.hidden"}, markdown);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].name, tree.root() + "/sub/deeper");
+  EXPECT_EQ(items[0].problem, "no page found in this folder (see --include, --exclude and ignore files)");
+}
+
+// A work tree: a ".git" folder with its own exclude file, ignore files at
+// several levels, third-party folders, and a project file's patterns.
+struct WorkTree {
+  test::TempFolder folder;
+  WorkTree() {
+    for (const char* name : {"index.html", "page.gen.html", "build/out.html", "vendor/lib.html",
+                             "node_modules/pkg/a.html", "sub/a.html", "sub/keep.gen.html", "sub/drop.gen.html",
+                             "sub/vendor/b.html", "sub/legacy/old.html", "sub/legacy/deep/old.php", "local.html",
+                             "theme/r.HTML", "theme/s.html", "x/.gitignore", "x/y.html", ".git/info/exclude"}) {
+      std::filesystem::path path = std::filesystem::path(folder.path()) / name;
+      std::filesystem::create_directories(path.parent_path());
+      folder.write(name, "x\n");
+    }
+    folder.write(".git/info/exclude", "local.html\n");
+    folder.write(".gitignore", "build/\n*.gen.html\n");
+    folder.write("sub/.gitignore", "!keep.gen.html\n");
+    folder.write("sub/.tagloomignore", "legacy/**\n!vendor/\n");
+  }
+  std::string root() const { return folder.path(); }
+};
+
+TEST(FileWalk, IgnoreFilesAtEveryLevelAndTheDefaultSkips) {
+  WorkTree tree;
+  const Names all = {"/index.html", "/sub/a.html", "/sub/keep.gen.html", "/sub/vendor/b.html", "/theme/s.html",
+                     "/x/y.html"};
+  EXPECT_EQ(names(expandOperands({tree.root()}, WalkRules{}), tree.root()), all);
+  // From a folder below, the ignore files above it still count.
+  EXPECT_EQ(names(expandOperands({tree.root() + "/sub"}, WalkRules{}), tree.root()),
+            (Names{"/sub/a.html", "/sub/keep.gen.html", "/sub/vendor/b.html"}));
+  // --no-ignore: every folder but the hidden ones.
+  WalkRules none;
+  none.ignoreFiles = false;
+  EXPECT_EQ(expandOperands({tree.root()}, none).size(), 14u);
+  // Outside a git work tree .gitignore says nothing; .tagloomignore still does.
+  std::filesystem::remove_all(tree.root() + "/.git");
+  EXPECT_EQ(names(expandOperands({tree.root() + "/sub"}, WalkRules{}), tree.root()),
+            (Names{"/sub/a.html", "/sub/drop.gen.html", "/sub/keep.gen.html", "/sub/vendor/b.html"}));
+}
+
+TEST(FileWalk, ExcludesAnchoredAtTheFolderWalkedAndTheirUse) {
+  WorkTree tree;
+  WalkRules rules;
+  rules.excludes = {"./sub/vendor", "**/legacy/**", "theme/", "nothing-*.html", "x/**"};
+  WalkResult walked = walkOperands({tree.root()}, rules);
+  EXPECT_EQ(names(walked.items, tree.root()), (Names{"/index.html", "/sub/a.html", "/sub/keep.gen.html"}));
+  EXPECT_EQ(walked.unusedExcludes, (Names{"nothing-*.html"}));
+
+  // Relative to the folder named: "vendor" below sub is "vendor" there.
+  rules.excludes = {"vendor/"};
+  walked = walkOperands({tree.root() + "/sub/"}, rules);
+  EXPECT_EQ(names(walked.items, tree.root()), (Names{"/sub/a.html", "/sub/keep.gen.html"}));
+  EXPECT_TRUE(walked.unusedExcludes.empty());
+}
+
+TEST(FileWalk, LetterCaseOfPatternsOnRequest) {
+  WorkTree tree;
+  WalkRules rules;
+  EXPECT_EQ(names(expandOperands({tree.root() + "/theme"}, rules), tree.root()), (Names{"/theme/s.html"}));
+  rules.letterCase = GlobCase::Insensitive;
+  EXPECT_EQ(names(expandOperands({tree.root() + "/theme"}, rules), tree.root()),
+            (Names{"/theme/r.HTML", "/theme/s.html"}));
+  rules.excludes = {"R.html"};
+  EXPECT_EQ(names(expandOperands({tree.root() + "/theme"}, rules), tree.root()), (Names{"/theme/s.html"}));
+}
+
+TEST(FileWalk, TheProjectFilesPatternsCountBelowIt) {
+  WorkTree tree;
+  tree.folder.write(".tagloom.toml", "include = [\"*.html\", \"*.HTML\"]\nexclude = [\"sub/a.html\"]\n");
+  tree.folder.write("theme/.tagloom.toml", "glob-case-insensitive = true\nexclude = [\"s.*\"]\n");
+  ProjectFiles projects;
+  WalkRules rules;
+  rules.projects = &projects;
+  EXPECT_EQ(names(expandOperands({tree.root()}, rules), tree.root()),
+            (Names{"/index.html", "/sub/keep.gen.html", "/sub/vendor/b.html", "/theme/r.HTML", "/x/y.html"}));
+  // The same from below: the project file above is found.
+  EXPECT_EQ(names(expandOperands({tree.root() + "/sub"}, rules), tree.root()),
+            (Names{"/sub/keep.gen.html", "/sub/vendor/b.html"}));
+  EXPECT_EQ(projects.problem(), "");
 }
 
 }  // namespace
