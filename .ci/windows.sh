@@ -10,6 +10,9 @@ command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-6
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 command -v wine >/dev/null || need+=(wine)
 [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
+# Header-only libraries, taken from the host by the cross build.
+[ -f /usr/include/dtl/dtl.hpp ] || need+=(libdtl-dev)
+[ -f /usr/include/toml++/toml.h ] || need+=(libtomlplusplus-dev)
 if [ ${#need[@]} -gt 0 ]; then
   apt-get update
   # Without the recommended extras (fonts, sound, 32-bit hints): a console program needs none.

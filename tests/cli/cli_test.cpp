@@ -503,8 +503,9 @@ TEST(Cli, FoldersAreWalkedForPages) {
   }
   Outcome r = runIn(folder, "--check templates/");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "templates/index.html\ntemplates/partials/nav.php\ntemplates/vendor/lib.html\ntemplates/z.tpl\n");
-  EXPECT_EQ(r.err, "4 files would be reformatted, 0 unchanged\n");
+  // vendor/ is third-party code, skipped without being asked.
+  EXPECT_EQ(r.out, "templates/index.html\ntemplates/partials/nav.php\ntemplates/z.tpl\n");
+  EXPECT_EQ(r.err, "3 files would be reformatted, 0 unchanged\n");
 
   r = runIn(folder, "-i --exclude vendor --include '*.html' --include '*.php' templates templates/notes.txt");
   EXPECT_EQ(r.status, 0);
