@@ -7,6 +7,7 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
+#include "cli/setting_values.h"
 #include "io/path_info.h"
 #include "io/read_file.h"
 
@@ -46,13 +47,18 @@ std::string readPatterns(const toml::node& node, std::string_view key, std::vect
   return {};
 }
 
+// A setting, checked and brought to its plain form as on the command line.
 std::string readSetting(const toml::node& node, std::string_view key, std::optional<std::string>& setting) {
   const toml::value<std::string>* text = node.as_string();
   if (text == nullptr) return where(node) + std::string(key) + " must be a string in quotes, such as \"2t\"";
-  if (key == "units" && (text->get().size() != 2 || text->get()[0] == '-')) {
-    return where(node) + "units needs two characters, such as \"4t\" (not \"" + text->get() + "\")";
+  if (key == "units") {
+    if (std::string problem = unitsProblem(text->get(), key); !problem.empty()) return where(node) + problem;
+    setting = text->get();
+    return {};
   }
-  setting = text->get();
+  TagListValue list = normalizeTagList(text->get(), key);
+  if (!list.problem.empty()) return where(node) + list.problem;
+  setting = list.list;
   return {};
 }
 

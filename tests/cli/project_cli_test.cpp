@@ -100,7 +100,9 @@ TEST(ProjectFile, ErrorsNameTheFileAndStopTheRun) {
       {"units = \"2t\"\nindent-tags = [\n", "line 2, column 17: "},
       {"unit = \"2t\"\n", "line 1, column 8: unknown key \"unit\" (known: units, indent-tags, break-tags, "
                           "verbatim-tags, include, exclude, glob-case-insensitive)"},
-      {"units = \"x\"\n", "line 1, column 9: units needs two characters, such as \"4t\" (not \"x\")"},
+      {"units = \"x\"\n", "line 1, column 9: units takes two characters, t or a digit for markup and t, n or a "
+                          "digit for scripts, such as 4t (not x)"},
+      {"indent-tags = \"D,<p>\"\n", "line 1, column 15: indent-tags "},
       {"units = 24\n", "line 1, column 9: units must be a string in quotes, such as \"2t\""},
       {"exclude = [1]\n", "line 1, column 12: exclude must hold patterns in quotes"},
   };
