@@ -205,7 +205,9 @@ Stopped stopWhileWriting(const TempFolder& folder, bool named) {
     StringSink s(sink);
     Writer out(s);
     Writer err(s);
-    runFileMode(job, {FileItem{folder.file("page.html"), false, {}}}, out, err, true, PoolSize{1, 0});
+    FileItem page;
+    page.name = folder.file("page.html");
+    runFileMode(job, {page}, out, err, true, PoolSize{1, 0});
     _exit(0);
   }
   close(ready[1]);
