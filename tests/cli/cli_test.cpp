@@ -235,6 +235,7 @@ TEST(Cli, AtATerminalTheBannerWaitsForAKeyAsBefore) {
 }
 
 TEST(Cli, ColourAtATerminalUnlessNever) {
+  unsetenv("NO_COLOR");  // the program started takes the environment as it is
   TempFolder folder;
   folder.write("a.html", kPage);
   for (const char* when : {"--color=auto", "--color=never"}) {
