@@ -28,23 +28,20 @@ const char* regexEnd(const char* p, const char* end) {
 }
 
 const char* NextRegexEnd::slashAfterClass(const char* k, const char* end) {
-  if (valid_ && k >= from_ && (found_ == nullptr || k < found_)) return found_;
-  from_ = k;
-  found_ = nullptr;
-  valid_ = true;
-  char lastBracket = '[';
-  for (const char* x = k + 1; x < end; ++x) {
-    const char c = *x;
-    if (c == '\\') {
-      ++x;
-    } else if (c == '[' || c == ']') {
-      lastBracket = c;
-    } else if (c == '/' && lastBracket == ']') {
-      found_ = x;
-      break;
+  return slashAfterClass_.find(k, [end](const char* open) -> const char* {
+    char lastBracket = '[';
+    for (const char* x = open + 1; x < end; ++x) {
+      const char c = *x;
+      if (c == '\\') {
+        ++x;
+      } else if (c == '[' || c == ']') {
+        lastBracket = c;
+      } else if (c == '/' && lastBracket == ']') {
+        return x;
+      }
     }
-  }
-  return found_;
+    return nullptr;
+  });
 }
 
 const char* NextRegexEnd::after(const char* lineStart, const char* p, const char* end) {

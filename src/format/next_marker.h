@@ -35,61 +35,113 @@ inline const char* findIn(const char* from, const char* end, std::string_view ma
   return nullptr;
 }
 
-// The next occurrence of one fixed marker. Valid for one line: call reset()
-// when a new line starts. An answer found from an earlier position is reused
-// for every later position up to it; a position before the last search, or
-// past its answer, searches again, so answers are always exact.
-class NextMarker {
+// The answer of a search that depends only on where it starts, remembered
+// for one line: a place found from one start, or none, is also the answer
+// from every later start up to `Past` bytes before that place (the search
+// may answer a place just past what it found). So a scanner whose position
+// only moves forward searches each byte about once per line however often
+// it asks; a start before the last search, or past its answer, searches
+// again, so answers are always exact. Call reset() when a new line starts.
+template <size_t Past = 0>
+class Remembered {
  public:
-  explicit NextMarker(std::string_view marker) : marker_(marker) {}
-
   void reset() { valid_ = false; }
 
-  const char* find(const char* from, const char* end) {
-    if (valid_ && from >= from_ && (found_ == nullptr || from <= found_)) return found_;
-    from_ = from;
-    found_ = findIn(from, end, marker_);
-    valid_ = true;
+  // The answer of `search` (called with the start) from `from`.
+  template <class Search>
+  const char* find(const char* from, Search search) {
+    if (!holds(from)) keep(from, search(from));
     return found_;
   }
 
+  // Whether the answer kept holds from `from`.
+  bool holds(const char* from) const {
+    return valid_ && from >= from_ && (found_ == nullptr || (from <= found_ && static_cast<size_t>(found_ - from) >= Past));
+  }
+
+  // Keeps `found` as the answer from `from`.
+  void keep(const char* from, const char* found) {
+    from_ = from;
+    found_ = found;
+    valid_ = true;
+  }
+
  private:
-  std::string_view marker_;
   const char* from_ = nullptr;
   const char* found_ = nullptr;
   bool valid_ = false;
 };
 
-// The end tag of a script element on the rest of a line: the first
-// "</script" when the rest holds one, else the first "</SCRIPT", else the
-// first "</Script". Remembered for one line like NextMarker (each of the
-// three answers depends only on where the search starts), and found in one
-// walk over the line's "</": script lines without an end tag are the common
-// case, and three walks would pass over their "<" three times.
-class NextScriptEnd {
+// The next occurrence of one fixed marker, remembered for one line.
+class NextMarker {
  public:
-  void reset() { valid_ = false; }
+  explicit NextMarker(std::string_view marker) : marker_(marker) {}
+
+  void reset() { memory_.reset(); }
 
   const char* find(const char* from, const char* end) {
-    if (valid_ && from >= from_ && (found_ == nullptr || from <= found_)) return found_;
-    from_ = from;
-    valid_ = true;
-    const char* upper = nullptr;
-    const char* title = nullptr;
-    for (const char* x = findIn(from, end, "</"); x != nullptr; x = findIn(x + 2, end, "</")) {
-      if (end - x < 8) break;
-      const std::string_view name(x + 2, 6);
-      if (name == "script") return found_ = x;
-      if (upper == nullptr && name == "SCRIPT") upper = x;
-      if (title == nullptr && name == "Script") title = x;
-    }
-    return found_ = upper != nullptr ? upper : title;
+    return memory_.find(from, [&](const char* start) { return findIn(start, end, marker_); });
   }
 
  private:
-  const char* from_ = nullptr;
-  const char* found_ = nullptr;
-  bool valid_ = false;
+  std::string_view marker_;
+  Remembered<> memory_;
+};
+
+// The end tag of a script element on the rest of a line: the first
+// "</script" when the rest holds one, else the first "</SCRIPT", else the
+// first "</Script". Each of the three is a search remembered for the line,
+// and one walk over the line's "</" serves them together: a walk for one
+// letter case keeps the first tags of the later cases that it passes, and
+// that they have none when it reaches the line's end. So a script line
+// without an end tag is walked once, and the walks for one case never pass
+// over the same bytes twice.
+class NextScriptEnd {
+ public:
+  void reset() {
+    for (Remembered<>& memory : cases_) memory.reset();
+  }
+
+  const char* find(const char* from, const char* end) {
+    for (size_t k = 0; k < kCases; ++k) {
+      const char* found = cases_[k].find(from, [&](const char* start) { return walk(start, end, k); });
+      if (found != nullptr) return found;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr size_t kCases = 3;
+
+  // Which of "script", "SCRIPT" and "Script" the six bytes at `name` are,
+  // or kCases for none of them.
+  static size_t caseOf(const char* name) {
+    constexpr std::string_view kNames[kCases] = {"script", "SCRIPT", "Script"};
+    for (size_t k = 0; k < kCases; ++k) {
+      if (sameBytes(name, kNames[k].data(), 6)) return k;
+    }
+    return kCases;
+  }
+
+  // The first end tag of case `wanted` at or after `from`, keeping what the
+  // walk learns of the later cases on its way.
+  const char* walk(const char* from, const char* end, size_t wanted) {
+    bool met[kCases] = {};
+    for (const char* x = findIn(from, end, "</"); x != nullptr && end - x >= 8; x = findIn(x + 2, end, "</")) {
+      const size_t k = caseOf(x + 2);
+      if (k == wanted) return x;
+      if (k > wanted && k < kCases && !met[k]) {
+        met[k] = true;
+        cases_[k].keep(from, x);
+      }
+    }
+    for (size_t k = wanted + 1; k < kCases; ++k) {
+      if (!met[k]) cases_[k].keep(from, nullptr);
+    }
+    return nullptr;
+  }
+
+  Remembered<> cases_[kCases];
 };
 
 // Whether the byte at `at` is escaped: an odd number of backslashes stand
@@ -124,22 +176,17 @@ class NextQuote {
  public:
   explicit NextQuote(char quote) : quote_(quote) {}
 
-  void reset() { valid_ = false; }
+  void reset() { memory_.reset(); }
 
   // closingQuoteAfter(lineStart, from, end, quote) for this line's quote.
   const char* after(const char* lineStart, const char* from, const char* end) {
-    if (valid_ && from >= from_ && (after_ == nullptr || from < after_)) return after_;
-    from_ = from;
-    after_ = closingQuoteAfter(lineStart, from, end, quote_);
-    valid_ = true;
-    return after_;
+    return memory_.find(from, [&](const char* start) { return closingQuoteAfter(lineStart, start, end, quote_); });
   }
 
  private:
   char quote_;
-  const char* from_ = nullptr;
-  const char* after_ = nullptr;
-  bool valid_ = false;
+  // The answer is the position after the quote: it holds up to the quote.
+  Remembered<1> memory_;
 };
 
 // A regular expression whose body starts at `p`, right after its opening
@@ -164,7 +211,7 @@ class NextRegexEnd {
   void reset() {
     slash_.reset();
     classOpen_.reset();
-    valid_ = false;
+    slashAfterClass_.reset();
   }
 
   // regexEnd(p, end) for a body start p of the line that begins at lineStart.
@@ -176,9 +223,9 @@ class NextRegexEnd {
 
   NextQuote slash_{'/'};
   NextQuote classOpen_{'['};
-  const char* from_ = nullptr;
-  const char* found_ = nullptr;
-  bool valid_ = false;
+  // Asked with the "[" before the search's start: holds up to the byte
+  // before the "/".
+  Remembered<1> slashAfterClass_;
 };
 
 }  // namespace tagloom
