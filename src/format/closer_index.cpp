@@ -40,15 +40,6 @@ std::string closerOf(std::string_view name) { return isServerName(name) ? "?>" :
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// A name as the sorted lists see it ends at a blank, ">" or "<".
-bool endsKey(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '<'; }
-
-uint32_t keyLength(const char* x, const char* end) {
-  const char* e = x;
-  while (e < end && !endsKey(*e)) ++e;
-  return static_cast<uint32_t>(e - x);
-}
-
 // Occurrences of `marker` that begin in [from, limit), each search resuming
 // two bytes after the previous find.
 int64_t countBefore(const char* from, const char* limit, const char* end, std::string_view marker) {
@@ -156,124 +147,93 @@ const char* CloserIndex::find(const char* p, std::string_view name) {
 
 namespace {
 
-uint64_t hashOf(std::string_view text) {
-  uint64_t hash = 1469598103934665603u;
-  for (char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211u;
+// The bytes that end a name as the sorted lists see it.
+struct KeyEnds {
+  bool of[256] = {};
+  constexpr KeyEnds() {
+    for (unsigned char c : {' ', '\t', '\r', '\n', '>', '<'}) of[c] = true;
   }
-  return hash;
+};
+constexpr KeyEnds kKeyEnds;
+
+// The name at x that runs to a byte of kKeyEnds or to `end`, against
+// `name`: negative, 0 or positive as it comes before, equals or follows it
+// in byte order. With `prefix`, a name that begins with `name` counts as
+// equal.
+int compareName(const char* x, const char* end, std::string_view name, bool prefix) {
+  for (const char c : name) {
+    if (x == end || kKeyEnds.of[static_cast<unsigned char>(*x)]) return -1;
+    if (*x != c) return static_cast<unsigned char>(*x) < static_cast<unsigned char>(c) ? -1 : 1;
+    ++x;
+  }
+  return prefix || x == end || kKeyEnds.of[static_cast<unsigned char>(*x)] ? 0 : 1;
+}
+
+// The names at a and at b in byte order (a name before every longer name
+// that begins with it): negative, 0 or positive.
+int nameOrder(const char* a, const char* b, const char* end) {
+  for (;; ++a, ++b) {
+    const bool aEnds = a == end || kKeyEnds.of[static_cast<unsigned char>(*a)];
+    const bool bEnds = b == end || kKeyEnds.of[static_cast<unsigned char>(*b)];
+    if (aEnds || bEnds) return static_cast<int>(bEnds) - static_cast<int>(aEnds);
+    if (*a != *b) return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b) ? -1 : 1;
+  }
 }
 
 }  // namespace
 
-std::string_view CloserIndex::nameText(uint32_t k) const {
-  const char* at = start_ + names_[k];
-  return std::string_view(at, keyLength(at, end_));
-}
-
-uint32_t CloserIndex::nameId(const char* at, uint32_t length, bool add) {
-  const std::string_view text(at, length);
-  if (slots_.empty()) {
-    if (!add) return kNone;
-    slots_.assign(64, 0);
-  }
-  if (add && 4 * (names_.size() + 1) > 3 * slots_.size()) {
-    // Kept at most three quarters full: grown, and every name put in again.
-    slots_.assign(2 * slots_.size(), 0);
-    const size_t mask = slots_.size() - 1;
-    for (uint32_t k = 0; k < names_.size(); ++k) {
-      size_t slot = hashOf(nameText(k)) & mask;
-      while (slots_[slot] != 0) slot = (slot + 1) & mask;
-      slots_[slot] = k + 1;
-    }
-  }
-  const size_t mask = slots_.size() - 1;
-  for (size_t slot = hashOf(text) & mask;; slot = (slot + 1) & mask) {
-    const uint32_t k = slots_[slot];
-    if (k == 0) {
-      if (!add) return kNone;
-      names_.push_back(static_cast<uint32_t>(at - start_));
-      slots_[slot] = static_cast<uint32_t>(names_.size());
-      return static_cast<uint32_t>(names_.size() - 1);
-    }
-    if (nameText(k - 1) == text) return k - 1;
-  }
-}
-
 void CloserIndex::buildSide(Side& side) {
   const char* start = start_;
   const char* end = end_;
-  side.bounds.assign(1, 0);
-  // Calls `use(x, name)` for each place x whose name (`skip` bytes after
-  // its "<") begins with a letter.
-  auto eachPlace = [&](auto use) {
-    for (const char* x = findIn(start, end, "<"); x != nullptr; x = findIn(x + 1, end, "<")) {
-      const char* name = x + side.skip;
-      if (name >= end || !isLetter(*name) || (side.skip == 2 && x[1] != '/')) continue;
-      use(x, name);
-    }
-  };
-  // Two passes over the line: the names and how many places each has, then
-  // the places put into their groups, so that nothing but the groups is held.
-  eachPlace([&](const char*, const char* name) {
-    const uint32_t k = nameId(name, keyLength(name, end), true);
-    if (side.bounds.size() < k + 2) side.bounds.resize(k + 2, 0);
-    ++side.bounds[k + 1];
+  const size_t skip = side.skip;
+  std::vector<uint32_t>& places = side.places;
+  places.clear();
+  for (const char* x = findIn(start, end, "<"); x != nullptr; x = findIn(x + 1, end, "<")) {
+    const char* name = x + skip;
+    if (name >= end || !isLetter(*name) || (skip == 2 && x[1] != '/')) continue;
+    places.push_back(static_cast<uint32_t>(x - start));
+  }
+  // By name, and by place within a name (the places were collected in
+  // ascending order, but the sort does not keep it).
+  std::sort(places.begin(), places.end(), [start, end, skip](uint32_t a, uint32_t b) {
+    const int order = nameOrder(start + a + skip, start + b + skip, end);
+    return order < 0 || (order == 0 && a < b);
   });
-  side.bounds.resize(names_.size() + 1, 0);
-  for (size_t k = 1; k < side.bounds.size(); ++k) side.bounds[k] += side.bounds[k - 1];
-  side.places.resize(side.bounds.back());
-  // The bounds move up as places are put in, and are moved back after.
-  eachPlace([&](const char* x, const char* name) {
-    const uint32_t k = nameId(name, keyLength(name, end), false);
-    side.places[side.bounds[k]++] = static_cast<uint32_t>(x - start);
-  });
-  for (size_t k = side.bounds.size() - 1; k > 0; --k) side.bounds[k] = side.bounds[k - 1];
-  side.bounds[0] = 0;
-  // Names first met on this side have no places on the other one.
-  Side& other = &side == &openers_ ? closers_ : openers_;
-  if (other.built) other.bounds.resize(names_.size() + 1, other.bounds.back());
-  byName_.clear();
   side.built = true;
 }
 
 // The places, ascending, at which `name` begins (`skip` bytes after the
 // "<"). A name without a "<" begins every name of the line that it is a
-// prefix of: those are one stretch of the names in byte order. A name with a
-// "<" is looked for where the part before its "<" is a whole name.
-CloserIndex::Places CloserIndex::collect(std::vector<uint32_t>& own, const Side& side, std::string_view name) {
+// prefix of: those are one stretch of the side. A name with a "<" is looked
+// for where the part before its "<" is a whole name.
+CloserIndex::Places CloserIndex::collect(std::vector<uint32_t>& own, const Side& side, std::string_view name) const {
   own.clear();
-  auto group = [&](uint32_t k) {
-    return Places{side.places.data() + side.bounds[k], side.bounds[k + 1] - side.bounds[k]};
-  };
   const size_t lt = name.find('<');
-  if (lt != std::string_view::npos) {
-    const std::string_view head = name.substr(0, lt);
-    const uint32_t k = nameId(head.data(), static_cast<uint32_t>(head.size()), false);
-    if (k == kNone) return {};
-    for (uint32_t i = side.bounds[k]; i < side.bounds[k + 1]; ++i) {
-      if (matchesAt(start_ + side.places[i] + side.skip, end_, name)) own.push_back(side.places[i]);
+  const bool whole = lt != std::string_view::npos;
+  const std::string_view head = whole ? name.substr(0, lt) : name;
+  const char* start = start_;
+  const char* end = end_;
+  const size_t skip = side.skip;
+  auto nameAt = [&](uint32_t place) { return start + place + skip; };
+  const auto first = std::partition_point(side.places.begin(), side.places.end(),
+                                          [&](uint32_t at) { return compareName(nameAt(at), end, head, false) < 0; });
+  const auto last = std::partition_point(first, side.places.end(),
+                                         [&](uint32_t at) { return compareName(nameAt(at), end, head, !whole) == 0; });
+  if (first == last) return {};
+  if (whole) {
+    for (auto it = first; it != last; ++it) {
+      if (matchesAt(nameAt(*it), end, name)) own.push_back(*it);
     }
     return Places{own.data(), own.size()};
   }
-  if (byName_.empty() && !names_.empty()) {
-    byName_.resize(names_.size());
-    for (uint32_t k = 0; k < byName_.size(); ++k) byName_[k] = k;
-    std::sort(byName_.begin(), byName_.end(), [&](uint32_t a, uint32_t b) { return nameText(a) < nameText(b); });
+  // One name: its places are in order already.
+  if (nameOrder(nameAt(*first), nameAt(*(last - 1)), end) == 0) {
+    return Places{&*first, static_cast<size_t>(last - first)};
   }
-  auto first = std::lower_bound(byName_.begin(), byName_.end(), name,
-                                [&](uint32_t k, std::string_view n) { return nameText(k) < n; });
-  auto last = first;
-  while (last != byName_.end() && nameText(*last).substr(0, name.size()) == name) ++last;
-  if (last - first == 1) return group(*first);
   // The places of several names are gathered and sorted once: merged one
   // name after another, a name that begins many others ("n1" of "n10" to
   // "n1999999") cost the square of their number.
-  for (auto it = first; it != last; ++it) {
-    const Places places = group(*it);
-    own.insert(own.end(), places.at, places.at + places.count);
-  }
+  own.assign(first, last);
   std::sort(own.begin(), own.end());
   return Places{own.data(), own.size()};
 }

@@ -7,9 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tagloom {
@@ -27,9 +28,6 @@ class CloserIndex {
     start_ = start;
     end_ = end;
     if (!tables_.empty()) tables_.clear();
-    names_.clear();
-    slots_.clear();
-    byName_.clear();
     openers_.built = false;
     closers_.built = false;
     serverMarksBuilt_ = false;
@@ -44,10 +42,9 @@ class CloserIndex {
  private:
   // The openers and the closers of one name over the whole line, each
   // ascending, and for each opener the closer that a query just before it
-  // pairs with. The places are a view of the name groups' own list when
-  // the name is one group of it (the common case), else a list of the
-  // table's own: the table adds four bytes an opener to what the groups
-  // hold.
+  // pairs with. The places are a view of a side's list when the name is
+  // one name there (the common case), else a list of the table's own: the
+  // table adds four bytes an opener to what the sides hold.
   struct Table {
     const uint32_t* openers = nullptr;
     size_t openerCount = 0;
@@ -59,24 +56,22 @@ class CloserIndex {
   };
   static constexpr uint32_t kNone = UINT32_MAX;
 
-  // The names of the line's tags, each once: what follows a "<" or "</"
-  // when it begins with a letter, up to a blank, ">" or "<", found by
-  // hashing. For each kind of place ("<" skip 1, "</" skip 2), a side holds
-  // the places grouped by name, ascending within a group; group k of a side
-  // is places[bounds[k], bounds[k + 1]). A side is built when first needed,
-  // the closers first: a name without closers needs no openers. Both sides
-  // share the names, so a name costs its hash slots and its place in byte
-  // order once. The cost stays linear whatever the names are.
+  // The places of the line's tags of one kind ("<" skip 1, "</" skip 2)
+  // whose name begins with a letter, sorted by name (what follows the "<"
+  // or "</" up to a blank, ">", "<" or the line's end, in byte order) and
+  // by place within a name. The places of one name are one stretch, and so
+  // are those of all names that begin with the same bytes. Sorted by
+  // comparing the names themselves, the grouping costs the same whatever
+  // names a page holds: no input can make two names collide. A side is
+  // built when first needed, the closers first: a name without closers
+  // needs no openers.
   struct Side {
     size_t skip = 1;
     bool built = false;
-    std::vector<uint32_t> bounds;
     std::vector<uint32_t> places;
   };
-  std::string_view nameText(uint32_t k) const;
 
   const char* walk(const char* p, std::string_view name, const char* limit, bool& decided) const;
-  uint32_t nameId(const char* at, uint32_t length, bool add);
   void buildSide(Side& side);
   // The places of `name` on `side`, ascending: a view of the side's list,
   // or of `own` when they had to be gathered.
@@ -84,7 +79,7 @@ class CloserIndex {
     const uint32_t* at = nullptr;
     size_t count = 0;
   };
-  Places collect(std::vector<uint32_t>& own, const Side& side, std::string_view name);
+  Places collect(std::vector<uint32_t>& own, const Side& side, std::string_view name) const;
   // The table of `name`, or nullptr when the line holds no closer of it.
   const Table* tableFor(std::string_view name);
   void buildServerMarks();
@@ -92,13 +87,12 @@ class CloserIndex {
 
   const char* start_ = nullptr;
   const char* end_ = nullptr;
-  // Keyed by views of names that live as long as the line.
-  std::unordered_map<std::string_view, Table> tables_;
-  std::vector<uint32_t> names_;   // where each name begins
-  std::vector<uint32_t> slots_;   // hash slots: index into names_ plus 1, or 0 when free
-  std::vector<uint32_t> byName_;  // indices into names_ in byte order of the names, made when first needed
-  Side openers_{1, false, {}, {}};
-  Side closers_{2, false, {}, {}};
+  // Keyed by views of names that live as long as the line. Ordered by
+  // comparing the names, like the sides: a lookup costs the same whatever
+  // names a page holds.
+  std::map<std::string_view, Table, std::less<>> tables_;
+  Side openers_{1, false, {}};
+  Side closers_{2, false, {}};
   // Offsets of every "<?" and every "?>", ascending.
   bool serverMarksBuilt_ = false;
   std::vector<uint32_t> serverOpens_;

@@ -94,6 +94,32 @@ TEST(FindCloserRandom, TablesPairNestedElements) {
   }
 }
 
+// Names whose bytes order differently as signed and as unsigned chars (a
+// byte above 127, a control byte), names that begin one another, and a name
+// that a "<" cuts short: the tables group the names by sorting them.
+TEST(FindCloserRandom, TablesGroupNamesOfEveryByte) {
+  std::mt19937 rng(11);
+  const std::vector<std::string> names = {"a", "ab", "a\xE9", "a\xE9" "b", "a\x01", "A", "a<b"};
+  std::uniform_int_distribution<size_t> pick(0, names.size() - 1);
+  std::uniform_int_distribution<size_t> count(0, 60);
+  CloserIndex tables;
+  tables.walkLimit = 0;
+  for (int round = 0; round < 1500; ++round) {
+    std::string line;
+    for (size_t n = count(rng), k = 0; k < n; ++k) {
+      line += (rng() % 2 == 0 ? "<" : "</") + names[pick(rng)] + (rng() % 3 == 0 ? " x>" : ">");
+    }
+    const char* begin = line.data();
+    const char* end = begin + line.size();
+    tables.reset(begin, end);
+    for (size_t p = 0; p <= line.size(); p += 1 + rng() % 3) {
+      const std::string& name = names[pick(rng)];
+      ASSERT_EQ(tables.find(begin + p, name), CloserIndex::findPlain(begin + p, end, name))
+          << "line [" << line << "] p=" << p << " name=" << name;
+    }
+  }
+}
+
 // Cuts a document of random lines with both the scanner and the reference,
 // carrying the state from line to line. Lines that a comment, script or
 // server block takes over are skipped on both sides with the state reset,
