@@ -1,9 +1,9 @@
-// Reading and writing open files by descriptor: the only place where the
-// formatter's input and output meet the operating system.
+// Reading and writing open files by descriptor: where the filter's input and
+// output streams meet the operating system (files named on the command line
+// are read and replaced through read_file.h and atomic_replace.h).
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "io/writer.h"
 
@@ -26,8 +26,5 @@ class FdSink : public OutputSink {
  private:
   int fd_;
 };
-
-// The system's text for an error number.
-std::string errorText(int error);
 
 }  // namespace tagloom

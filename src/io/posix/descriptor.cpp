@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace tagloom {
 
@@ -27,7 +26,5 @@ bool FdSink::write(const char* data, size_t size) {
   }
   return true;
 }
-
-std::string errorText(int error) { return std::strerror(error); }
 
 }  // namespace tagloom

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 namespace tagloom {
 
@@ -39,7 +38,5 @@ bool FdSink::write(const char* data, size_t size) {
   }
   return true;
 }
-
-std::string errorText(int error) { return std::strerror(error); }
 
 }  // namespace tagloom
