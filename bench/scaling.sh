@@ -16,8 +16,16 @@
 #                    out of it at the smaller size is not run at the larger
 #   --runs N         runs per size; the fastest is taken (default 3; a run
 #                    that takes over a second is not repeated)
-#   --clock cpu|wall the time compared: CPU time, user plus system, which a
-#                    busy machine disturbs less (default), or wall-clock time
+#   --clock cpu|wall|instructions  what is compared: CPU time, user plus
+#                    system, which a busy machine disturbs less (default),
+#                    wall-clock time, or instructions counted by valgrind
+#                    (the same on any machine and under any load; no memory
+#                    figure then)
+#   --check          exit 1 when a family grows by more than 2.3 per doubling,
+#                    loses bytes, fails or runs out of time, or (unless the
+#                    clock is instructions) goes over the memory bound
+#   --quick          every family at 64K and 128K by instructions, one run,
+#                    a limit of 120 s a run, with --check: the form CI runs
 #   --work DIR       keep the generated inputs in DIR (default: a temporary
 #                    folder, removed at the end)
 #   --list           list the families and exit
@@ -35,6 +43,7 @@ RUNS=3
 CLOCK=cpu
 WORK=""
 LIST=0
+CHECK=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --tagloom) TAGLOOM="$2"; shift 2 ;;
@@ -46,7 +55,9 @@ while [ $# -gt 0 ]; do
     --clock) CLOCK="$2"; shift 2 ;;
     --work) WORK="$2"; shift 2 ;;
     --list) LIST=1; shift ;;
-    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
+    --check) CHECK=1; shift ;;
+    --quick) SIZE=64K; CLOCK=instructions; RUNS=1; CHECK=1; TIMEOUT=120; shift ;;
+    -h|--help) sed -n '2,34p' "$0"; exit 0 ;;
     *) echo "scaling.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -82,6 +93,7 @@ done
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 need=()
 [ -x /usr/bin/time ] || need+=(time)
+[ "$CLOCK" != instructions ] || command -v valgrind >/dev/null || need+=(valgrind)
 if [ ${#need[@]} -gt 0 ]; then
   log "installing ${need[*]}"
   as_root apt-get install -y -q "${need[@]}" >/dev/null ||
@@ -133,16 +145,23 @@ measure() {
   in_bytes=$(stat -c %s "$in")
   cap_kb=$(( (in_bytes * 32) / 1024 + 65536 ))
   STATUS=ok; BEST=""; PEAK_KB=0; OUT_BYTES=0
+  local runner=("$TAGLOOM")
+  if [ "$CLOCK" = instructions ]; then
+    runner=(valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file="$TMP/valgrind" "$TAGLOOM")
+  fi
   for ((run = 1; run <= RUNS; run++)); do
     set +e
     # Bash's own timer gives the wall, user and system time of the run to
     # the millisecond; GNU time gives the peak resident set.
     # shellcheck disable=SC2086  # the argument set is split into its four words
     { TIMEFORMAT='%3R %3U %3S'; time ( ulimit -f "$cap_kb"; /usr/bin/time -f '%M' -o "$tf" \
-        timeout -k 2 "$TIMEOUT" "$TAGLOOM" $args < "$in" > "$out" 2>/dev/null ); } 2> "$times"
+        timeout -k 2 "$TIMEOUT" "${runner[@]}" $args < "$in" > "$out" 2>/dev/null ); } 2> "$times"
     rc=$?
     set -e
-    if [ "$CLOCK" = wall ]; then
+    if [ "$CLOCK" = instructions ]; then
+      secs=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$TMP/valgrind" 2>/dev/null)
+      [ -n "$secs" ] || secs=0
+    elif [ "$CLOCK" = wall ]; then
       secs=$(awk '{ print $1 }' "$times")
     else
       secs=$(awk '{ printf "%.3f", $2 + $3 }' "$times")
@@ -169,21 +188,34 @@ measure() {
 # The cost of starting the program and the tools around it, taken off every
 # time: the fastest of five runs on an empty input.
 : > "$TMP/empty.html"
-RUNS_WANTED=$RUNS; RUNS=5
+RUNS_WANTED=$RUNS
+[ "$CLOCK" = instructions ] || RUNS=5
 measure "$TMP/empty.html" "${ARGSETS[0]}"
 RUNS=$RUNS_WANTED
 OVERHEAD=$BEST
 # seconds RAW: RAW less the start-up cost, at least a millisecond.
-seconds() { awk -v t="$1" -v o="$OVERHEAD" 'BEGIN { t -= o; if (t < 0.001) t = 0.001; printf "%.3f", t }'; }
+seconds() {
+  if [ "$CLOCK" = instructions ]; then
+    awk -v t="$1" -v o="$OVERHEAD" 'BEGIN { t -= o; if (t < 1) t = 1; printf "%d", t }'
+  else
+    awk -v t="$1" -v o="$OVERHEAD" 'BEGIN { t -= o; if (t < 0.001) t = 0.001; printf "%.3f", t }'
+  fi
+}
 
-if [ "$CLOCK" = wall ]; then CLOCK_TEXT="wall-clock time"; else CLOCK_TEXT="CPU time (user + system)"; fi
+UNIT="s"
+case "$CLOCK" in
+  wall) CLOCK_TEXT="Seconds: wall-clock time" ;;
+  instructions) CLOCK_TEXT="Instructions counted by valgrind (no peak memory under it)"; UNIT="instructions" ;;
+  *) CLOCK_TEXT="Seconds: CPU time (user + system)" ;;
+esac
 echo "**tagloom scaling on one long line, $(date -u '+%Y-%m-%d %H:%M UTC')**"
 echo
-echo "Program: $TAGLOOM. Sizes: $SMALL and $LARGE bytes, one line each. Seconds: $CLOCK_TEXT, the fastest of up to $RUNS runs, less $OVERHEAD s of start-up (measured on an empty input); limit ${TIMEOUT} s a run. Peak: resident set at the larger size."
+echo "Program: $TAGLOOM. Sizes: $SMALL and $LARGE bytes, one line each. $CLOCK_TEXT, the fastest of up to $RUNS runs, less $OVERHEAD $UNIT of start-up (measured on an empty input); limit ${TIMEOUT} s a run. Peak: resident set at the larger size."
 echo
-echo "| family | arguments | s at $SIZE | s at 2 × $SIZE | growth per doubling | peak MiB | peak / line | ≤ 8 MiB + 3 × line | output / input |"
+echo "| family | arguments | $UNIT at $SIZE | $UNIT at 2 × $SIZE | growth per doubling | peak MiB | peak / line | ≤ 8 MiB + 3 × line | output / input |"
 echo "| --- | --- | ---: | ---: | ---: | ---: | ---: | --- | ---: |"
 
+FAILED=()
 for family in $SELECTED; do
   small_in=$(input "$family" "$SMALL")
   large_in=$(input "$family" "$LARGE")
@@ -218,6 +250,20 @@ for family in $SELECTED; do
     if [ "$s1_status" = ok ]; then
       ratio="$(awk -v o="$out" -v b="$bytes" 'BEGIN { printf "%.2f", o / b }')$at"
     fi
+    if [ "$CLOCK" = instructions ]; then peak_mib="-"; at=""; per_byte="-"; within="-"; fi
     echo "| $family | \`$args\` | $t1 | $t2 | $growth | $peak_mib$at | $per_byte | $within | $ratio |"
+    if [ "$s1_status" != ok ] || [ "$s2_status" != ok ] || [ "$within" = no ] ||
+      awk -v g="$growth" 'BEGIN { exit !(g > 2.3) }'; then
+      FAILED+=("$family ($args)")
+    fi
   done
 done
+
+if [ "$CHECK" -eq 1 ]; then
+  echo
+  if [ ${#FAILED[@]} -gt 0 ]; then
+    echo "scaling: not linear or not within the bound: ${FAILED[*]}" >&2
+    exit 1
+  fi
+  echo "scaling: every family linear$([ "$CLOCK" = instructions ] || echo ' and within the memory bound')"
+fi

@@ -30,6 +30,23 @@ sub fill {
   return ($unit x $k) . $tail;
 }
 
+# Names of eighty letters whose FNV-1a hashes (with the offset basis the
+# closer tables use) share their low 24 bits: name i takes the first or the
+# second block of each pair by the bits of i. Each pair's blocks lead from the
+# same state to the same low 24 bits, so every choice does.
+my @colliding = ([qw(bbby rehd)], ([qw(edey uaqd)], [qw(ngrf qpia)], [qw(hjmh qcpa)], [qw(dgnz tbhe)], [qw(gnxh paea)], [qw(bjhy rabd)]) x 4);
+@colliding = @colliding[0 .. 19];
+sub colliding_name { my $i = shift; return join '', map { $colliding[$_][($i >> $_) & 1] } 0 .. $#colliding; }
+
+# `before . name(i) . after` for i = 0, 1, ... until n bytes are filled.
+sub fill_names {
+  my ($n, $name, $before, $after) = @_;
+  my $s = "";
+  my $i = 0;
+  $s .= $before . $name->($i++) . $after while length($s) < $n;
+  return $s;
+}
+
 my $page = '<div class="c"><p>Text &amp; <b>more</b></p><?php echo $x; ?>'
   . q{<script>if(a){f("s",'t');}/*c*/</script><!-- n --></div>};
 my $cases = '<script><script>;/*</script><SCRIPT><SCRIPT>;/*</SCRIPT><Script><Script>;/*</Script>';
@@ -46,6 +63,9 @@ my @families = (
   ['distinct-names', '"<n1><n2><n3>..." (every tag name different)', sub { grow($_[0], sub { "<n$_[0]>" }) }],
   ['random-names', '"<b><x" + 3-8 random letters + ">" repeated', sub { grow($_[0], sub { '<b><x' . letters(3 + rnd() % 6) . '>' }) }],
   # More of the script scanner.
+  ['server-escaped-interpolation', '"<?" then "\"\\{$\"" repeated: strings whose "{$" is escaped', sub { '<?' . fill($_[0] - 2, '"\\{$"') }],
+  ['server-nested-interpolation', '"<?\"" then "{$a[\"" repeated: string expressions open ever deeper on one line', sub { '<?"' . fill($_[0] - 3, '{$a["') }],
+  ['script-nested-template', '"<script>`" then "${`" repeated: template literals open ever deeper on one line', sub { '<script>`' . fill($_[0] - 9, '${`') }],
   ['server-comment', '"<?/*<??>" repeated, then "*/": a block comment token', sub { fill($_[0], '<?/*<??>', '*/') }],
   ['server-dq-string', '"<?<?\\"?>" repeated, then "\"": a string whose later quotes are escaped', sub { fill($_[0], '<?<?\\"?>', '"') }],
   ['server-interpolation', '"<?\"{$a[\"?>" repeated, then "\"]}\"": PHP string expressions nested ever deeper', sub { fill($_[0], '<?"{$a["?>', '"]}"') }],
@@ -54,6 +74,7 @@ my @families = (
   ['script-parens', '"<script><script>(</script>" x k, then ")" x k', sub { my $k = int($_[0] / 27); ('<script><script>(</script>' x $k) . (')' x $k) }],
   ['script-cases', 'units with "</script", "</SCRIPT" and "</Script" in turn, ";/*" in each, then "*/"', sub { fill($_[0], $cases, '*/') }],
   ['script-title', '"<Script><Script>;/*</Script>" repeated, then "*/": only the third letter case', sub { fill($_[0], '<Script><Script>;/*</Script>', '*/') }],
+  ['script-upper', '"<SCRIPT><SCRIPT>;/*</SCRIPT>" repeated, then "*/": only the second letter case', sub { fill($_[0], '<SCRIPT><SCRIPT>;/*</SCRIPT>', '*/') }],
   ['script-regex-class', '"<script>" then "[/" repeated: every "/" may open a regular expression that an unclosed "[" class keeps open', sub { '<script>' . fill($_[0] - 8, '[/') }],
   ['script-regex-far', '"<script>x=/[\\/</script>" repeated, then "]/": every expression closes at the line\'s end, past its end tag', sub { fill($_[0], '<script>x=/[\\/</script>', ']/') }],
   ['script-group-regex', '"<script>(" then "[/" repeated: the same inside a parenthesis group', sub { '<script>(' . fill($_[0] - 9, '[/') }],
@@ -61,8 +82,10 @@ my @families = (
   ['nested-same', '"<a>" x k, then "</a>" x k: one name whose table holds every tag of the line', sub { my $k = int($_[0] / 7); ('<a>' x $k) . ('</a>' x $k) }],
   ['nested-distinct', '"<n1><n2>...<nk>", then "</n1></n2>...</nk>": a table for every name', sub { my $h = grow(int($_[0] / 2), sub { "<n$_[0]>" }); my $k = () = $h =~ /</g; $h . join('', map { "</n$_>" } 1 .. $k) }],
   ['distinct-pairs', '"<n1>x</n1><n2>x</n2>...": elements closed on the line, every name different', sub { grow($_[0], sub { "<n$_[0]>x</n$_[0]>" }) }],
+  ['hash-collisions', '"<x>", then "</name>" for names whose FNV-1a hashes share their low 24 bits, then "</x>": one group of names for the closer tables', sub { '<x>' . fill_names($_[0] - 8, \&colliding_name, '</', '>') . '</x>' }],
   ['prefix-names', '"<q><qq><qqq>...": every name a prefix of the next', sub { grow($_[0], sub { '<' . ('q' x $_[0]) . '>' }) }],
   # The markup and comment scanners: every marker they search for.
+  ['prefix-tables', '"<q><qq>...<q^k>", then "</q>...</q^(k/2)>": names that begin many others, half of them closed far away', sub { my $k = int(sqrt(8 * $_[0] / 5)); join('', map { '<' . ('q' x $_) . '>' } 1 .. $k) . join('', map { '</' . ('q' x $_) . '>' } 1 .. int($k / 2)) }],
   ['text-markers', 'text runs full of "<", ">", "-->", "?>" that begin no tag', sub { fill($_[0], 'a<1>b<<c>>d?-->e<!x>f?>g') }],
   ['attr-marks', 'quoted and bare attributes holding "<?" ... "?>" and ">"', sub { fill($_[0], q{<e x="<?=1?>>" y='<?"?>' z=<?=2?>>}) }],
   ['comment-marks', '"<!--<?-->?>-->" repeated: comments with server marks inside', sub { fill($_[0], '<!--<?-->?>-->') }],

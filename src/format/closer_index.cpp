@@ -193,13 +193,68 @@ void CloserIndex::buildSide(Side& side) {
     if (name >= end || !isLetter(*name) || (skip == 2 && x[1] != '/')) continue;
     places.push_back(static_cast<uint32_t>(x - start));
   }
-  // By name, and by place within a name (the places were collected in
-  // ascending order, but the sort does not keep it).
-  std::sort(places.begin(), places.end(), [start, end, skip](uint32_t a, uint32_t b) {
-    const int order = nameOrder(start + a + skip, start + b + skip, end);
-    return order < 0 || (order == 0 && a < b);
-  });
+  sortByName(places, skip);
   side.built = true;
+}
+
+// Sorts `places` by name, and by place within a name. A range is spread
+// into buckets by the byte of its names at one depth (names that end there
+// first), in place, and each bucket is sorted from the next depth on; a
+// small range is sorted by comparing its names from its depth. So each byte
+// of a name is looked at a bounded number of times, however long the
+// beginnings that names share.
+void CloserIndex::sortByName(std::vector<uint32_t>& places, size_t skip) const {
+  const char* start = start_;
+  const char* end = end_;
+  struct Range {
+    uint32_t* first;
+    uint32_t* last;
+    size_t depth;
+  };
+  std::vector<Range> todo{{places.data(), places.data() + places.size(), 0}};
+  while (!todo.empty()) {
+    const Range r = todo.back();
+    todo.pop_back();
+    const size_t depth = r.depth;
+    if (r.last - r.first < 32) {
+      std::sort(r.first, r.last, [=](uint32_t a, uint32_t b) {
+        const int order = nameOrder(start + a + skip + depth, start + b + skip + depth, end);
+        return order < 0 || (order == 0 && a < b);
+      });
+      continue;
+    }
+    // Bucket 0 for a name that ends at this depth, else its byte plus 1.
+    auto bucketOf = [=](uint32_t place) -> size_t {
+      const char* x = start + place + skip + depth;
+      return x == end || kKeyEnds.of[static_cast<unsigned char>(*x)] ? 0 : static_cast<unsigned char>(*x) + size_t{1};
+    };
+    constexpr size_t kBuckets = 257;
+    size_t next[kBuckets] = {};
+    size_t stop[kBuckets] = {};
+    for (const uint32_t* p = r.first; p != r.last; ++p) ++stop[bucketOf(*p)];
+    size_t at = 0;
+    for (size_t b = 0; b < kBuckets; ++b) {
+      next[b] = at;
+      at += stop[b];
+      stop[b] = at;
+    }
+    // Each swap puts one place into its own bucket.
+    for (size_t b = 0; b < kBuckets; ++b) {
+      while (next[b] < stop[b]) {
+        const size_t home = bucketOf(r.first[next[b]]);
+        if (home == b) {
+          ++next[b];
+        } else {
+          std::swap(r.first[next[b]], r.first[next[home]++]);
+        }
+      }
+    }
+    // The names that end here are one name: its places in ascending order.
+    std::sort(r.first, r.first + stop[0]);
+    for (size_t b = 1; b < kBuckets; ++b) {
+      if (stop[b] - stop[b - 1] > 1) todo.push_back({r.first + stop[b - 1], r.first + stop[b], depth + 1});
+    }
+  }
 }
 
 // The places, ascending, at which `name` begins (`skip` bytes after the

@@ -73,6 +73,7 @@ class CloserIndex {
 
   const char* walk(const char* p, std::string_view name, const char* limit, bool& decided) const;
   void buildSide(Side& side);
+  void sortByName(std::vector<uint32_t>& places, size_t skip) const;
   // The places of `name` on `side`, ascending: a view of the side's list,
   // or of `own` when they had to be gathered.
   struct Places {
