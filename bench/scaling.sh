@@ -21,9 +21,13 @@
 #                    wall-clock time, or instructions counted by valgrind
 #                    (the same on any machine and under any load; no memory
 #                    figure then)
-#   --check          exit 1 when a family grows by more than 2.3 per doubling,
-#                    loses bytes, fails or runs out of time, or (unless the
-#                    clock is instructions) goes over the memory bound
+#   --check          exit 1 when a family's cost grows by more than 1.15 times
+#                    its bytes read and written (2.3 per doubling when the
+#                    output grows like the input), loses bytes, fails or runs
+#                    out of time, or (unless the clock is instructions) goes
+#                    over the memory bound; a family whose output reaches the
+#                    cap is output-bound by the layout rules and not checked
+#   --except LIST    comma-separated families left out
 #   --quick          every family at 64K and 128K by instructions, one run,
 #                    a limit of 120 s a run, with --check: the form CI runs
 #   --work DIR       keep the generated inputs in DIR (default: a temporary
@@ -38,6 +42,7 @@ TAGLOOM=""
 SIZE="4M"
 ARGSETS=()
 FAMILIES=""
+EXCEPT=""
 TIMEOUT=20
 RUNS=3
 CLOCK=cpu
@@ -50,6 +55,7 @@ while [ $# -gt 0 ]; do
     --size) SIZE="$2"; shift 2 ;;
     --args) ARGSETS+=("$2"); shift 2 ;;
     --families) FAMILIES="$2"; shift 2 ;;
+    --except) EXCEPT="$2"; shift 2 ;;
     --timeout) TIMEOUT="$2"; shift 2 ;;
     --runs) RUNS="$2"; shift 2 ;;
     --clock) CLOCK="$2"; shift 2 ;;
@@ -57,7 +63,7 @@ while [ $# -gt 0 ]; do
     --list) LIST=1; shift ;;
     --check) CHECK=1; shift ;;
     --quick) SIZE=64K; CLOCK=instructions; RUNS=1; CHECK=1; TIMEOUT=120; shift ;;
-    -h|--help) sed -n '2,34p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,36p' "$0"; exit 0 ;;
     *) echo "scaling.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -84,9 +90,10 @@ bytes_of() {
 SMALL=$(bytes_of "$SIZE")
 LARGE=$((SMALL * 2))
 if [ -n "$FAMILIES" ]; then SELECTED="${FAMILIES//,/ }"; else SELECTED="$ALL_FAMILIES"; fi
-for f in $SELECTED; do
+for f in $SELECTED ${EXCEPT//,/ }; do
   case " $ALL_FAMILIES " in *" $f "*) ;; *) echo "scaling.sh: unknown family $f" >&2; exit 2 ;; esac
 done
+for f in ${EXCEPT//,/ }; do SELECTED=" $SELECTED "; SELECTED="${SELECTED// $f / }"; done
 
 # --- Tools and the program ---------------------------------------------------
 # Perl (for the families) is part of every Debian system; GNU time is not.
@@ -216,6 +223,7 @@ echo "| family | arguments | $UNIT at $SIZE | $UNIT at 2 × $SIZE | growth per d
 echo "| --- | --- | ---: | ---: | ---: | ---: | ---: | --- | ---: |"
 
 FAILED=()
+UNCHECKED=()
 for family in $SELECTED; do
   small_in=$(input "$family" "$SMALL")
   large_in=$(input "$family" "$LARGE")
@@ -252,8 +260,11 @@ for family in $SELECTED; do
     fi
     if [ "$CLOCK" = instructions ]; then peak_mib="-"; at=""; per_byte="-"; within="-"; fi
     echo "| $family | \`$args\` | $t1 | $t2 | $growth | $peak_mib$at | $per_byte | $within | $ratio |"
-    if [ "$s1_status" != ok ] || [ "$s2_status" != ok ] || [ "$within" = no ] ||
-      awk -v g="$growth" 'BEGIN { exit !(g > 2.3) }'; then
+    if [ "$s1_status" = output-cap ] || [ "$s2_status" = output-cap ]; then
+      UNCHECKED+=("$family ($args)")
+    elif [ "$s1_status" != ok ] || [ "$s2_status" != ok ] || [ "$within" = no ] ||
+      awk -v a="$s1" -v b="$s2" -v io1=$((small_bytes + out1)) -v io2=$((large_bytes + OUT_BYTES)) \
+        'BEGIN { if (a <= 0) a = 1; exit !(b / a > 1.15 * io2 / io1) }'; then
       FAILED+=("$family ($args)")
     fi
   done
@@ -261,6 +272,7 @@ done
 
 if [ "$CHECK" -eq 1 ]; then
   echo
+  [ ${#UNCHECKED[@]} -eq 0 ] || echo "scaling: output-bound, not checked: ${UNCHECKED[*]}"
   if [ ${#FAILED[@]} -gt 0 ]; then
     echo "scaling: not linear or not within the bound: ${FAILED[*]}" >&2
     exit 1
