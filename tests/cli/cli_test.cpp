@@ -590,6 +590,9 @@ TEST(Cli, HelpAndManualPageDescribeEveryOption) {
 // The sanitizers reserve far more address space than the limit below allows.
 #if !defined(__SANITIZE_ADDRESS__)
 TEST(Cli, ALineLargerThanMemoryIsReported) {
+#if defined(TAGLOOM_TEST_EMULATED)
+  GTEST_SKIP() << "the emulator's own buffers take more than the limit";
+#endif
   TempFolder folder;
   // 64 MB on one line, under a 32 MB limit of address space.
   std::string command = "cd '" + folder.path() + "' && (ulimit -v 32768; head -c 67108864 /dev/zero | tr '\\0' a | '" +
