@@ -3,7 +3,7 @@
 # reports every input whose output, messages or exit status differ. Used to
 # show that a change to the code left the formatting as it was.
 #
-# Usage: bench/same-output.sh THIS OTHER [INPUT...]
+# Usage: bench/same-output.sh [--strict] THIS OTHER [INPUT...]
 #   Without inputs: the benchmark corpus and its single-line page (from the
 #   cache folder, see run.sh) and every page in tests/data/documents.
 # Prints one line per difference and a summary; exits 1 when an input differs
@@ -13,10 +13,13 @@
 # every break CR LF) and writes a byte-order mark first; builds from before
 # that wrote neither. Inputs that begin with a byte-order mark or whose first
 # line ends in CR LF are listed as such, and a difference there is reported
-# but not counted.
+# but not counted. With --strict (two builds of the same source, say for two
+# targets) every difference counts.
 set -euo pipefail
 export LC_ALL=C
 
+STRICT=0
+if [ "${1:-}" = --strict ]; then STRICT=1; shift; fi
 if [ $# -lt 2 ]; then sed -n '6,10p' "$0" >&2; exit 2; fi
 THIS="$1"
 OTHER="$2"
@@ -59,7 +62,7 @@ same=0
 unexpected=0
 expected=()
 for input in "${INPUTS[@]}"; do
-  starts_differently "$input" && expected+=("$input")
+  [ "$STRICT" = 0 ] && starts_differently "$input" && expected+=("$input")
 done
 
 for set in "${ARG_SETS[@]}"; do
