@@ -69,15 +69,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The synopsis line is the summary above; this is the text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"re-indent HTML, embedded scripts and server blocks
- tagloom is a console filter that re-indents HTML pages and PHP-style
- templates: listed tags open and close indentation levels or get lines of
- their own, verbatim elements and comments pass through, and the code of
- script elements and server blocks is laid out by brace level. Every byte
- other than the re-laid whitespace passes through unchanged.
- .
- It works as an editor's text filter, on files and folders in place, and as
- a layout check in CI.")
+"tagloom is a console filter that re-indents HTML pages and PHP-style
+templates: listed tags open and close indentation levels or get lines of
+their own, verbatim elements and comments pass through, and the code of
+script elements and server blocks is laid out by brace level. Every byte
+other than the re-laid whitespace passes through unchanged.
+
+It works as an editor's text filter, on files and folders in place, and as
+a layout check in CI.")
 
 include(CPack)
