@@ -7,6 +7,8 @@
 
 #include "format/lexer_state.h"
 
+#include "format/open_elements.h"
+
 namespace tagloom {
 
 // What the next markup character belongs to. Values below Comment are
@@ -59,6 +61,19 @@ struct LayoutState {
   LexerState lexer;
   bool atLineStart = true;     // nothing written yet on the current output line
   bool firstLine = true;
+
+  // The HTML layout (settings.htmlElements): the elements open, whether a
+  // start tag has raised the level on the current output line already, and
+  // whether the innermost open element's start tag goes on to the next line.
+  OpenElements openElements;
+  bool raisedOnLine = false;
+  bool startTagContinues = false;
+  // Server nesting (settings.nestServerBlocks): the levels that server code
+  // keeps open around the markup, counted in `depth` too; and the brace
+  // level at the start of a server block still open at the end of its line.
+  int64_t serverNest = 0;
+  bool serverBlockOpen = false;
+  int64_t serverBlockBraces = 0;
 };
 
 }  // namespace tagloom

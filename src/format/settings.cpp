@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "format/html_elements.h"
+
 namespace tagloom {
 
 namespace {
@@ -30,6 +32,8 @@ Unit scriptUnitFrom(char c) {
   if (value == kKeepLayoutCode) return Unit{Unit::Kind::KeepLayout, 0};
   return Unit{Unit::Kind::Spaces, value};
 }
+
+bool isHtmlList(std::string_view argument) { return argument == "html" || argument.substr(0, 5) == "html,"; }
 
 std::string buildTagList(std::string_view argument, std::string_view defaultPart) {
   std::string list;
@@ -95,6 +99,22 @@ uint8_t Settings::kindsOf(std::string_view name) const {
   return found == tagKinds.end() ? 0 : found->second;
 }
 
+bool Settings::indentsInHtml(std::string_view name) const {
+  if ((kindsOf(name) & kIndentTag) != 0) return true;
+  return isElementName(name) && !isVoidElement(name) && !isFlatElement(name);
+}
+
+namespace {
+
+// The indenting list: with "html," the names after it (the elements
+// themselves are known without a list).
+TagList indentListFrom(std::string_view argument) {
+  if (isHtmlList(argument)) return TagList(std::string(argument.substr(4)) + ",");
+  return TagList(buildTagList(argument, kDefaultIndentTags));
+}
+
+}  // namespace
+
 Settings Settings::fromArguments(std::string_view units, std::string_view indentList,
                                  std::string_view breakList, std::string_view verbatimList) {
   if (units.size() < 2) throw std::invalid_argument("the units need two characters");
@@ -103,12 +123,13 @@ Settings Settings::fromArguments(std::string_view units, std::string_view indent
   const bool server = verbatim.contains("?");
   Settings settings{markupUnitFrom(units[0]),
                     scriptUnitFrom(units[1]),
-                    TagList(buildTagList(indentList, kDefaultIndentTags)),
+                    indentListFrom(indentList),
                     TagList(buildTagList(breakList, kDefaultBreakTags)),
                     std::move(verbatim),
                     script,
                     server,
                     {}};
+  settings.htmlElements = isHtmlList(indentList);
   for (const auto& [list, kind] : {std::pair{&settings.indentTags, kIndentTag}, std::pair{&settings.breakTags, kBreakTag},
                                    std::pair{&settings.verbatimTags, kVerbatimTag}}) {
     for (const std::string& entry : list->entries()) settings.tagKinds[entry] |= kind;

@@ -32,6 +32,10 @@ inline constexpr std::string_view kDefaultIndentTags = ",tr,td,div,ol,ul,";
 inline constexpr std::string_view kDefaultBreakTags = ",html,head,body,title,meta,table,link,map,select,li,";
 inline constexpr std::string_view kDefaultVerbatimTags = ",pre,style,";
 
+// The indenting-list argument that stands for the elements as HTML defines
+// them: "html" alone, or "html," followed by names to add.
+bool isHtmlList(std::string_view argument);
+
 // An argument that begins with "D" stands for the default list followed by
 // the argument from its third character on; any other argument is taken as
 // it is. Either way one "," is appended.
@@ -92,8 +96,22 @@ struct Settings {
   // is looked up once, not once for each list.
   std::unordered_map<std::string, uint8_t, FoldedHash, FoldedEqual> tagKinds;
 
+  // The indenting list "html": every element that has content opens a
+  // level, except those authors keep flat, and the names listed after
+  // "html," as well; end tags that may be left out are implied as HTML
+  // implies them. Tags move to lines of their own only by the line-break
+  // list.
+  bool htmlElements = false;
+  // Markup inside a control structure of server code (between "<?php if
+  // (...): ?>" and "<?php endif; ?>", "{ ?>" and "<?php } ?>") is one level
+  // deeper.
+  bool nestServerBlocks = false;
+
   // The TagKind bits of `name`: indentTags.contains(name) and so on.
   uint8_t kindsOf(std::string_view name) const;
+
+  // Whether the start tag `name` opens a level with htmlElements.
+  bool indentsInHtml(std::string_view name) const;
 
   // From the four arguments; the units argument must hold two bytes or more.
   static Settings fromArguments(std::string_view units, std::string_view indentList,
