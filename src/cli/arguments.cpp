@@ -4,8 +4,20 @@
 namespace tagloom {
 
 Settings settingsFrom(const Arguments& arguments) {
-  return Settings::fromArguments(arguments.units, arguments.indentList, arguments.breakList,
-                                 arguments.verbatimList);
+  Settings settings = Settings::fromArguments(arguments.units, arguments.indentList, arguments.breakList,
+                                              arguments.verbatimList);
+  settings.nestServerBlocks = arguments.nestServerBlocks;
+  return settings;
+}
+
+bool isStyleName(const std::string& name) { return name == "html"; }
+
+Arguments styleArguments(const std::string&) {
+  // The layout that comes closest to careful authors' own (bench/layout.sh):
+  // elements as HTML defines them. Markup is not nested in server code's
+  // control structures: careful authors are split on it, and the whole
+  // measured less with it.
+  return Arguments{"4t", "html", "D", "D", false};
 }
 
 }  // namespace tagloom

@@ -13,7 +13,15 @@ struct Arguments {
   std::string indentList;
   std::string breakList;
   std::string verbatimList;
+  bool nestServerBlocks = false;
 };
+
+// Whether `name` is a style that --style takes.
+bool isStyleName(const std::string& name);
+
+// The settings that the style `name` stands for, before the settings given
+// by name replace any of them.
+Arguments styleArguments(const std::string& name);
 
 // The settings of `arguments`; the units must hold at least two characters.
 Settings settingsFrom(const Arguments& arguments);

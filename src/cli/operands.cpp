@@ -40,6 +40,7 @@ Operands readOperands(const CommandLine& line, const PathExists& exists) {
                     "or all four by position");
     }
     const NamedSettings& named = line.named;
+    if (named.style) result.settings = styleArguments(*named.style);
     if (named.units) result.settings.units = *named.units;
     if (named.indentTags) result.settings.indentList = *named.indentTags;
     if (named.breakTags) result.settings.breakList = *named.breakTags;
@@ -69,6 +70,7 @@ Operands readOperands(const CommandLine& line, const PathExists& exists) {
     result.files = ops;
   }
 
+  if (line.nestServerBlocks) result.settings.nestServerBlocks = true;
   if (result.files.empty()) {
     if (fileMode) return refuse(line.modeOption + " needs at least one file or folder");
     // The plain filter with nothing at all on its command line is the banner.

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "cli/arguments.h"
 #include "cli/setting_values.h"
 
 namespace tagloom {
@@ -53,9 +54,21 @@ std::string setUnits(CommandLine& line, const std::string& spelling, const std::
 template <std::optional<std::string> NamedSettings::*list>
 std::string setTagList(CommandLine& line, const std::string& spelling, const std::optional<std::string>& value) {
   if (line.named.*list) return spelling + " is given more than once";
-  TagListValue normalized = normalizeTagList(*value, spelling);
+  TagListValue normalized = normalizeTagList(*value, spelling, list == &NamedSettings::indentTags);
   if (!normalized.problem.empty()) return normalized.problem;
   line.named.*list = std::move(normalized.list);
+  return {};
+}
+
+std::string setStyle(CommandLine& line, const std::string& spelling, const std::optional<std::string>& value) {
+  if (line.named.style) return spelling + " is given more than once";
+  if (!isStyleName(*value)) return spelling + " takes html (not " + *value + ")";
+  line.named.style = *value;
+  return {};
+}
+
+std::string setNestServerBlocks(CommandLine& line, const std::string&, const std::optional<std::string>&) {
+  line.nestServerBlocks = true;
   return {};
 }
 
@@ -111,11 +124,21 @@ constexpr OptionSpec kOptions[] = {
      "two characters, the markup unit then the script unit: t for a tab per level, a digit for that many spaces; "
      "the script unit may also be n (scripts keep their own leading blanks) (default 4t)"},
     {'\0', "indent-tags", OptionValue::Required, setTagList<&NamedSettings::indentTags>, HelpGroup::Setting, "LIST",
-     "INDENT-TAGS", "tags that open and close a level (default D: ,tr,td,div,ol,ul,)"},
+     "INDENT-TAGS",
+     "tags that open and close a level (default D: ,tr,td,div,ol,ul,); html stands for every element the way "
+     "HTML defines it: each element with content opens a level (html and body aside), end tags that HTML lets "
+     "authors leave out (li, p, td, tr, option, ...) are implied where HTML implies them, and tags move to lines "
+     "of their own only by BREAK-TAGS; html,x,y adds x and y"},
     {'\0', "break-tags", OptionValue::Required, setTagList<&NamedSettings::breakTags>, HelpGroup::Setting, "LIST",
      "BREAK-TAGS", "tags put on a line of their own (default D: ,html,head,body,title,meta,table,link,map,select,li,)"},
     {'\0', "verbatim-tags", OptionValue::Required, setTagList<&NamedSettings::verbatimTags>, HelpGroup::Setting, "LIST",
      "VERBATIM-TAGS", "tags whose content keeps its own leading blanks (default D: ,pre,style,)"},
+    {'\0', "style", OptionValue::Required, setStyle, HelpGroup::Option, "html", "",
+     "the settings that come closest to careful authors' own layout: --units=4t --indent-tags=html "
+     "--break-tags=x (settings given by name replace any of them)"},
+    {'\0', "nest-server-blocks", OptionValue::None, setNestServerBlocks, HelpGroup::Option, "", "",
+     "markup inside a control structure of server code (<?php if (...): ?> ... <?php endif; ?>, { ?> ... "
+     "<?php } ?>) is one level deeper; else, elseif and case stand at the level of their if or switch"},
     {'i', "in-place", OptionValue::None, setMode<Mode::InPlace>, HelpGroup::Option, "", "",
      "replace each FILE with its new layout; say which changed"},
     {'\0', "check", OptionValue::None, setMode<Mode::Check>, HelpGroup::Option, "", "",

@@ -32,7 +32,10 @@ struct NamedSettings {
   std::optional<std::string> breakTags;
   std::optional<std::string> verbatimTags;
 
-  bool any() const { return units || indentTags || breakTags || verbatimTags; }
+  // --style: a named set of defaults for the settings above ("html").
+  std::optional<std::string> style;
+
+  bool any() const { return units || indentTags || breakTags || verbatimTags || style; }
 };
 
 struct CommandLine {
@@ -50,6 +53,7 @@ struct CommandLine {
   bool noIgnore = false;             // --no-ignore: no ignore files, no default skips
   bool globCaseInsensitive = false;  // --glob-case-insensitive
   std::optional<std::string> showSettings;  // --show-settings FILE
+  bool nestServerBlocks = false;  // --nest-server-blocks
   std::string problem;  // UsageError: what is wrong
   bool hint = false;    // UsageError: point the user at --help
 };

@@ -49,7 +49,7 @@ std::string unitsProblem(std::string_view units, std::string_view source) {
          std::string(units) + ")";
 }
 
-TagListValue normalizeTagList(std::string_view value, std::string_view source) {
+TagListValue normalizeTagList(std::string_view value, std::string_view source, bool htmlValue) {
   TagListValue result;
   size_t start = 0;
   bool first = true;
@@ -59,10 +59,10 @@ TagListValue normalizeTagList(std::string_view value, std::string_view source) {
     const std::string_view entry = value.substr(start, comma - start);
     start = comma + 1;
     if (entry.empty()) continue;
-    const bool defaults = first && entry == "D";
+    const bool defaults = first && (entry == "D" || (htmlValue && entry == "html"));
     first = false;
     if (defaults) {
-      result.list = "D";
+      result.list = std::string(entry);
       continue;
     }
     for (char c : entry) {
