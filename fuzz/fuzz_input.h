@@ -5,8 +5,10 @@
 //                   from kUnitChars; from 0xF0 on it is the character itself
 //                   (a code no table holds, negative as a char)
 //   bytes 2 to 4    one selector per list (indenting, line-break, verbatim):
-//                   below 0xE0 it picks from kFuzzLists; from 0xE0 on the list
-//                   is the next (selector - 0xE0) bytes, taken as they are
+//                   below 0xE0 its low seven bits pick from kFuzzLists; from
+//                   0xE0 on the list is the next (selector - 0xE0) bytes, taken
+//                   as they are. Bit 0x80 of the first selector, below 0xE0,
+//                   nests markup in server code's control structures
 //   the rest        the document
 //
 // Missing bytes count as 0, so every input, even an empty one, is valid.
@@ -26,6 +28,7 @@ inline constexpr std::string_view kUnitChars = "4t0123456789nTN";
 
 inline constexpr std::string_view kFuzzLists[] = {
     "D", "x", ",div,p", "D,script", "D,?", "", "D,", ",script,?,pre,div", "D,span,b,br,p,a", ",DIV,", "D,--",
+    "html", "html,span,?", "html,",
 };
 
 inline constexpr uint8_t kRawUnitFrom = 0xF0;
@@ -43,9 +46,11 @@ inline FuzzInput decodeFuzzInput(const uint8_t* data, size_t size) {
     uint8_t b = take();
     return b >= kRawUnitFrom ? static_cast<char>(b) : kUnitChars[b % kUnitChars.size()];
   };
+  bool nest = false;
   auto list = [&]() -> std::string {
     uint8_t b = take();
-    if (b < kRawListFrom) return std::string(kFuzzLists[b % std::size(kFuzzLists)]);
+    if (b < kRawListFrom && at == 3) nest = (b & 0x80) != 0;
+    if (b < kRawListFrom) return std::string(kFuzzLists[(b & 0x7F) % std::size(kFuzzLists)]);
     size_t n = b - kRawListFrom;
     if (n > size - at) n = size - at;
     std::string raw(reinterpret_cast<const char*>(data + at), n);
@@ -58,6 +63,7 @@ inline FuzzInput decodeFuzzInput(const uint8_t* data, size_t size) {
   in.arguments.indentList = list();
   in.arguments.breakList = list();
   in.arguments.verbatimList = list();
+  in.arguments.nestServerBlocks = nest;
   in.document = std::string_view(reinterpret_cast<const char*>(data + at), size - at);
   return in;
 }
@@ -81,7 +87,8 @@ inline std::string encodeFuzzInput(const Arguments& arguments, std::string_view 
     size_t k = 0;
     while (k < std::size(kFuzzLists) && kFuzzLists[k] != *list) ++k;
     if (k < std::size(kFuzzLists)) {
-      bytes.push_back(static_cast<char>(k));
+      const bool nestBit = list == &arguments.indentList && arguments.nestServerBlocks;
+      bytes.push_back(static_cast<char>(nestBit ? k | 0x80 : k));
     } else if (list->size() < 0x100u - kRawListFrom) {
       bytes.push_back(static_cast<char>(kRawListFrom + list->size()));
       bytes += *list;

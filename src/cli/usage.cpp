@@ -112,6 +112,8 @@ standard error and the exit status is 2.
 Examples:
   tagloom 4t D D D < page.html > out.html
   tagloom 2t D,span,p D D page.html
+  tagloom --style=html page.html
+  tagloom --nest-server-blocks 2t html D D template.php
   tagloom -i templates/ index.html
   tagloom --check --units 2t --exclude vendor site/
   tagloom --diff --color page.html | less -R

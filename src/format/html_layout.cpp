@@ -83,7 +83,15 @@ void finishStartTag(FormatContext& c, const MarkupSegment& segment) {
     name = name.substr(0, name.find_first_of(" \t\r\n>"));
     closes = FoldedEqual{}(name, s.openElements.nameAt(top));
   }
-  if (closes) closeElements(s, top);
+  if (!closes) return;
+  // The line that ends the tag is still the element's: it is indented
+  // before the element closes.
+  if (s.atLineStart && s.verbatim == Verbatim::Off) {
+    writeIndent(c, c.settings.markupUnit, s.dedentPending ? s.depth - 1 : s.depth, true);
+    s.dedentPending = false;
+    s.atLineStart = false;
+  }
+  closeElements(s, top);
 }
 
 // Tags of the line-break list begin an output line, and what follows them

@@ -41,7 +41,8 @@ inline constexpr std::string_view kInvariantUnits[] = {"4t", "tt", "44", "4n", "
 
 // Lists: the defaults, an empty list in effect, a plain list, and the
 // defaults plus the two names the script layout also looks up.
-inline constexpr std::string_view kInvariantLists[] = {"D", "x", ",div,p", "D,script", "D,?"};
+// "html" and "html,span,?" are the elements as HTML defines them.
+inline constexpr std::string_view kInvariantLists[] = {"D", "x", ",div,p", "D,script", "D,?", "html", "html,span,?"};
 
 inline constexpr size_t kInvariantListTriples =
     std::size(kInvariantLists) * std::size(kInvariantLists) * std::size(kInvariantLists);

@@ -57,7 +57,9 @@ Arguments argumentSet(size_t unitIndex, size_t tripleIndex) {
   return Arguments{std::string(test::kInvariantUnits[unitIndex]),
                    std::string(test::kInvariantLists[tripleIndex % n]),
                    std::string(test::kInvariantLists[tripleIndex / n % n]),
-                   std::string(test::kInvariantLists[tripleIndex / (n * n) % n])};
+                   std::string(test::kInvariantLists[tripleIndex / (n * n) % n]),
+                   // Every other set nests markup in server code's control structures.
+                   tripleIndex % 2 == 1};
 }
 
 // Formats `input` and records a failure when more than whitespace changed,
