@@ -139,6 +139,16 @@ bool wantsColor(ColorChoice choice) {
 
 // The settings given on the command line, by name or all four by position.
 NamedSettings givenSettings(const CommandLine& line, const Operands& operands) {
+  if (line.named.style) {
+    // A style gives every setting not given by name.
+    const Arguments style = styleArguments(*line.named.style);
+    NamedSettings named = line.named;
+    if (!named.units) named.units = style.units;
+    if (!named.indentTags) named.indentTags = style.indentList;
+    if (!named.breakTags) named.breakTags = style.breakList;
+    if (!named.verbatimTags) named.verbatimTags = style.verbatimList;
+    return named;
+  }
   if (line.named.any() || operands.files.size() == line.operands.size()) return line.named;
   const Arguments& given = operands.settings;
   return NamedSettings{given.units, given.indentList, given.breakList, given.verbatimList};
