@@ -74,7 +74,7 @@ const char* opensPair(CodeLexer<L>& lexer, const char* p, const char*) {
 // A "/" where an operand is expected, whose expression closes on the line.
 const char* opensRegex(ScriptLexer& lexer, const char* p, const char* codeFrom) {
   LineContext& line = lexer.line();
-  if (!expectsOperandAfter(codeFrom, p, lexer.state().operandExpected)) return nullptr;
+  if (!expectsOperandAfter(line.start, codeFrom, p, lexer.state().operandExpected)) return nullptr;
   return lexer.ends().regex.after(line.start, p + 1, line.end) != nullptr ? p + 1 : nullptr;
 }
 
@@ -385,7 +385,7 @@ Token CodeLexer<L>::startToken() {
   } else {
     q = operatorRunEnd(q);
   }
-  if constexpr (L == Language::Script) state_.operandExpected = expectsOperandAfter(p, q, state_.operandExpected);
+  if constexpr (L == Language::Script) state_.operandExpected = expectsOperandAfter(line_.start, p, q, state_.operandExpected);
   return {kind, p, q};
 }
 
@@ -447,7 +447,7 @@ Token CodeLexer<L>::groupPiece(const char* from) {
         const char* opened = rule.inGroups ? rule.opens(*this, q, from) : nullptr;
         if (opened == nullptr) continue;
         if (rule.ends == Ends::AtLineEnd || rule.kind == LiteralKind::BlockComment) {
-          state_.operandExpected = expectsOperandAfter(from, q, state_.operandExpected);
+          state_.operandExpected = expectsOperandAfter(line_.start, from, q, state_.operandExpected);
         }
         if (rule.ends == Ends::AtLineEnd) return {TokenKind::Group, pos_, end};
         state_.open = rule.kind;
@@ -455,7 +455,7 @@ Token CodeLexer<L>::groupPiece(const char* from) {
       }
     }
   }
-  state_.operandExpected = expectsOperandAfter(from, end, state_.operandExpected);
+  state_.operandExpected = expectsOperandAfter(line_.start, from, end, state_.operandExpected);
   return {TokenKind::Group, pos_, end};
 }
 

@@ -117,6 +117,23 @@ bool opensPhpExpression(NextUnescaped& braceDollar, NextUnescaped& dollarBrace, 
 
 namespace {
 
+// Blanks for the operand test: a carriage return inside a line is one too.
+bool isOperandBlank(char c) { return isBlank(c) || c == '\r'; }
+
+// A byte that goes on an identifier: a word byte, "$", or a byte of a
+// multi-byte character.
+bool isIdentifierByte(char c) { return isWordByte(c) || c == '$' || static_cast<unsigned char>(c) >= 0x80; }
+
+// Whether the keyword-like word that begins at `word` is only part of a
+// name: the tail of a longer identifier ("$in"), or a property after "."
+// or "?." ("x.in", "o?.delete").
+bool isPartOfName(const char* lineStart, const char* word) {
+  if (word > lineStart && isIdentifierByte(word[-1])) return true;
+  const char* b = word;
+  while (b > lineStart && isOperandBlank(b[-1])) --b;
+  return b > lineStart && b[-1] == '.';
+}
+
 bool isOperandKeyword(std::string_view word) {
   static constexpr std::string_view kWords[] = {"return", "typeof", "case",       "do",    "else",
                                                 "in",     "of",     "new",        "delete", "void",
@@ -129,15 +146,15 @@ bool isOperandKeyword(std::string_view word) {
 
 }  // namespace
 
-bool expectsOperandAfter(const char* from, const char* end, bool otherwise) {
+bool expectsOperandAfter(const char* lineStart, const char* from, const char* end, bool otherwise) {
   const char* e = end;
-  while (e > from && isBlank(e[-1])) --e;
+  while (e > from && isOperandBlank(e[-1])) --e;
   if (e == from) return otherwise;
   const char c = e[-1];
   if (isWordByte(c)) {
     const char* b = e - 1;
     while (b > from && isWordByte(b[-1])) --b;
-    return isOperandKeyword(std::string_view(b, static_cast<size_t>(e - b)));
+    return isOperandKeyword(std::string_view(b, static_cast<size_t>(e - b))) && !isPartOfName(lineStart, b);
   }
   switch (c) {
     case '+':

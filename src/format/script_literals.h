@@ -38,9 +38,12 @@ bool opensPhpExpression(NextUnescaped& braceDollar, NextUnescaped& dollarBrace, 
 // an operand expected, so that a "/" after it starts a regular expression:
 // that byte is one of ( , = : [ ! & | ? { } ; + - * % < > ~ ^ (but "++" and
 // "--" end an operand), or the word it ends is one of return, typeof, case,
-// do, else, in, of, new, delete, void, throw, instanceof, yield, await.
-// `otherwise` is the answer when [from, end) holds only blanks.
-bool expectsOperandAfter(const char* from, const char* end, bool otherwise);
+// do, else, in, of, new, delete, void, throw, instanceof, yield, await,
+// and is a whole name: not the tail of a longer identifier ("$in"), nor a
+// property after "." or "?." ("x.in"), looking back as far as lineStart.
+// Carriage returns count as blanks. `otherwise` is the answer when
+// [from, end) holds only blanks.
+bool expectsOperandAfter(const char* lineStart, const char* from, const char* end, bool otherwise);
 
 // Whether a heredoc or nowdoc opener starts at `p`: "<<<", blanks, an
 // identifier (letters, digits and "_", not starting with a digit), bare or
