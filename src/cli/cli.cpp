@@ -151,7 +151,7 @@ NamedSettings givenSettings(const CommandLine& line, const Operands& operands) {
   }
   if (line.named.any() || operands.files.size() == line.operands.size()) return line.named;
   const Arguments& given = operands.settings;
-  return NamedSettings{given.units, given.indentList, given.breakList, given.verbatimList};
+  return NamedSettings{given.units, given.indentList, given.breakList, given.verbatimList, std::nullopt};
 }
 
 // One pass for each distinct set of settings, shared by the files that use it.
@@ -168,15 +168,23 @@ class PassesBySettings {
   std::map<std::tuple<std::string, std::string, std::string, std::string>, std::shared_ptr<const FormatPass>> passes_;
 };
 
+// The settings of one file: the four that project files may give, and the
+// switches that only the command line gives.
+Arguments argumentsFor(const CommandLine& line, SettingsResolver& resolver, const std::string& path) {
+  Arguments arguments = resolver.forFile(path).arguments();
+  arguments.nestServerBlocks = line.nestServerBlocks;
+  return arguments;
+}
+
 // Gives every item the pass of its own settings. Returns false when a
 // project file or .editorconfig could not be read (reported).
-bool settleSettings(SettingsResolver& resolver, std::vector<FileItem>& items) {
+bool settleSettings(const CommandLine& line, SettingsResolver& resolver, std::vector<FileItem>& items) {
   PassesBySettings passes;
   for (FileItem& item : items) {
     if (!item.problem.empty()) continue;
-    ResolvedSettings settings = resolver.forFile(item.standardInput ? std::string() : item.name);
+    const Arguments arguments = argumentsFor(line, resolver, item.standardInput ? std::string() : item.name);
     if (!resolver.problem().empty()) break;
-    item.pass = passes.passFor(settings.arguments());
+    item.pass = passes.passFor(arguments);
   }
   if (resolver.problem().empty()) return true;
   reportError(resolver.problem(), 0);
@@ -204,12 +212,12 @@ int runOnFiles(const CommandLine& line, const Operands& operands) {
   SettingsResolver resolver(givenSettings(line, operands), !line.noConfig);
   WalkResult walked = walkOperands(operands.files, walkRulesOf(line, resolver));
   std::vector<FileItem>& items = walked.items;
-  if (!settleSettings(resolver, items)) return kTrouble;
+  if (!settleSettings(line, resolver, items)) return kTrouble;
   warnUnusedExcludes(walked.unusedExcludes);
 
   if (line.mode == Mode::Output && items.size() == 1 && items[0].problem.empty()) {
     const FileItem& item = items[0];
-    Arguments settings = resolver.forFile(item.standardInput ? std::string() : item.name).arguments();
+    Arguments settings = argumentsFor(line, resolver, item.standardInput ? std::string() : item.name);
     return item.standardInput ? streamFilter(settings, kStandardInput, "reading standard input")
                               : streamFile(settings, item.name);
   }
@@ -234,7 +242,7 @@ int runOnFiles(const CommandLine& line, const Operands& operands) {
 // Standard input alone, with the working folder's settings.
 int filterStandardInput(const CommandLine& line, const Operands& operands) {
   SettingsResolver resolver(givenSettings(line, operands), !line.noConfig);
-  Arguments settings = resolver.forFile({}).arguments();
+  Arguments settings = argumentsFor(line, resolver, {});
   if (!resolver.problem().empty()) {
     reportError(resolver.problem(), 0);
     return kTrouble;

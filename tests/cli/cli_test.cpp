@@ -108,6 +108,24 @@ TEST(Cli, FiltersStandardInput) {
   EXPECT_EQ(r.out, kPageLaidOut);
 }
 
+// --nest-server-blocks reaches the layout whether the page comes on standard
+// input, as a file to write out, or as a file to check.
+TEST(Cli, ServerNestingReachesEveryWayOfReading) {
+  const std::string page = "<?php if ($a) : ?>\n<p>x</p>\n<?php endif; ?>\n";
+  const std::string nested = "<?php if ($a) : ?>\n    <p>x</p>\n<?php endif; ?>\n";
+  Outcome r = run("--nest-server-blocks 4t D D D", page);
+  EXPECT_EQ(r.out, nested) << r.err;
+  TempFolder folder;
+  folder.write("page.html", page);
+  r = runIn(folder, "--nest-server-blocks 4t D D D page.html");
+  EXPECT_EQ(r.out, nested) << r.err;
+  folder.write("page.html", nested);
+  r = runIn(folder, "--check --nest-server-blocks 4t D D D page.html");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  r = runIn(folder, "--check 4t D D D page.html");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+}
+
 TEST(Cli, EmptyInputWritesNothing) {
   Outcome r = run("4t D D D", "");
   EXPECT_EQ(r.status, 0);
