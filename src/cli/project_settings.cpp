@@ -45,8 +45,12 @@ std::string quoted(const std::string& text) {
 
 std::string patternList(const std::vector<std::string>& patterns) {
   std::string list = "[";
-  for (const std::string& pattern : patterns) list += (list.size() > 1 ? ", " : "") + quoted(pattern);
-  return list + "]";
+  for (const std::string& pattern : patterns) {
+    if (list.size() > 1) list += ", ";
+    list += quoted(pattern);
+  }
+  list += ']';
+  return list;
 }
 
 }  // namespace
