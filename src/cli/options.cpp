@@ -119,7 +119,7 @@ std::string setJobs(CommandLine& line, const std::string& spelling, const std::o
   return {};
 }
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {'\0', "units", OptionValue::Required, setUnits, HelpGroup::Setting, "UU", "UNITS",
      "two characters, the markup unit then the script unit: t for a tab per level, a digit for that many spaces; "
      "the script unit may also be n (scripts keep their own leading blanks) (default 4t)"},
@@ -173,16 +173,16 @@ constexpr OptionSpec kOptions[] = {
     {'\0', "version", OptionValue::None, setAction<Action::Version>, HelpGroup::Option, "", "", "show the version"},
 };
 
-const OptionSpec* findLong(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.longName == name) return &spec;
+const OptionRow* findLong(std::string_view name) {
+  for (const OptionRow& option : kOptions) {
+    if (option.longName == name) return &option;
   }
   return nullptr;
 }
 
-const OptionSpec* findShort(char name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.shortName != '\0' && spec.shortName == name) return &spec;
+const OptionRow* findShort(char name) {
+  for (const OptionRow& option : kOptions) {
+    if (option.shortName != '\0' && option.shortName == name) return &option;
   }
   return nullptr;
 }
@@ -193,9 +193,9 @@ void fail(CommandLine& line, std::string problem) {
   line.hint = true;
 }
 
-void apply(CommandLine& line, const OptionSpec& spec, const std::string& spelling,
+void apply(CommandLine& line, const OptionRow& option, const std::string& spelling,
            const std::optional<std::string>& value) {
-  if (std::string problem = spec.apply(line, spelling, value); !problem.empty()) fail(line, std::move(problem));
+  if (std::string problem = option.apply(line, spelling, value); !problem.empty()) fail(line, std::move(problem));
 }
 
 // --name, --name=VALUE or --name VALUE; `i` moves past a value taken from
@@ -204,17 +204,17 @@ void readLong(CommandLine& line, const std::vector<std::string>& args, size_t& i
   const std::string& arg = args[i];
   const size_t equals = arg.find('=');
   const std::string spelling = arg.substr(0, equals);
-  const OptionSpec* spec = findLong(std::string_view(spelling).substr(2));
-  if (spec == nullptr) return fail(line, "unknown option " + arg);
+  const OptionRow* option = findLong(std::string_view(spelling).substr(2));
+  if (option == nullptr) return fail(line, "unknown option " + arg);
   std::optional<std::string> value;
   if (equals != std::string::npos) {
-    if (spec->value == OptionValue::None) return fail(line, spelling + " takes no value");
+    if (option->value == OptionValue::None) return fail(line, spelling + " takes no value");
     value = arg.substr(equals + 1);
-  } else if (spec->value == OptionValue::Required) {
+  } else if (option->value == OptionValue::Required) {
     if (i + 1 == args.size()) return fail(line, spelling + " needs a value");
     value = args[++i];
   }
-  apply(line, *spec, spelling, value);
+  apply(line, *option, spelling, value);
 }
 
 // -x, a bundle such as -iq, and -jN or -j N for a short option with a value.
@@ -222,15 +222,15 @@ void readShort(CommandLine& line, const std::vector<std::string>& args, size_t& 
   const std::string& arg = args[i];
   for (size_t k = 1; k < arg.size() && line.action == Action::Run; ++k) {
     const std::string spelling = std::string("-") + arg[k];
-    const OptionSpec* spec = findShort(arg[k]);
-    if (spec == nullptr) return fail(line, "unknown option " + (k == 1 ? arg : spelling));
-    if (spec->value == OptionValue::None) {
-      apply(line, *spec, spelling, std::nullopt);
+    const OptionRow* option = findShort(arg[k]);
+    if (option == nullptr) return fail(line, "unknown option " + (k == 1 ? arg : spelling));
+    if (option->value == OptionValue::None) {
+      apply(line, *option, spelling, std::nullopt);
       continue;
     }
-    if (k + 1 < arg.size()) return apply(line, *spec, spelling, arg.substr(k + 1));
+    if (k + 1 < arg.size()) return apply(line, *option, spelling, arg.substr(k + 1));
     if (i + 1 == args.size()) return fail(line, spelling + " needs a value");
-    return apply(line, *spec, spelling, args[++i]);
+    return apply(line, *option, spelling, args[++i]);
   }
 }
 
@@ -244,7 +244,7 @@ void checkTogether(CommandLine& line, bool colorGiven) {
 
 }  // namespace
 
-std::span<const OptionSpec> optionTable() { return kOptions; }
+std::span<const OptionRow> optionTable() { return kOptions; }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;

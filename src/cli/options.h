@@ -76,7 +76,7 @@ enum class HelpGroup {
 using OptionHandler = std::string (*)(CommandLine& line, const std::string& spelling,
                                       const std::optional<std::string>& value);
 
-struct OptionSpec {
+struct OptionRow {
   char shortName;             // '\0': none
   std::string_view longName;  // without the leading "--"
   OptionValue value;
@@ -88,7 +88,7 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help shows them.
-std::span<const OptionSpec> optionTable();
+std::span<const OptionRow> optionTable();
 
 // `args` excludes the program name. Options are read in order: --help and
 // --version, and the first error, take effect where they stand.

@@ -43,24 +43,24 @@ std::string helpEntry(std::string name, std::string_view text) {
 }
 
 // "  -i, --in-place", "      --units=UU", "  UNITS, --units=UU".
-std::string entryName(const OptionSpec& spec) {
+std::string entryName(const OptionRow& option) {
   std::string name = "  ";
-  if (!spec.positional.empty()) {
-    name += std::string(spec.positional) + ", ";
-  } else if (spec.shortName != '\0') {
-    name += std::string("-") + spec.shortName + ", ";
+  if (!option.positional.empty()) {
+    name += std::string(option.positional) + ", ";
+  } else if (option.shortName != '\0') {
+    name += std::string("-") + option.shortName + ", ";
   } else {
     name += "    ";
   }
-  name += "--" + std::string(spec.longName);
-  if (spec.value == OptionValue::Required) name += "=";
-  return name + std::string(spec.valueName);
+  name += "--" + std::string(option.longName);
+  if (option.value == OptionValue::Required) name += "=";
+  return name + std::string(option.valueName);
 }
 
 std::string entries(HelpGroup group) {
   std::string out;
-  for (const OptionSpec& spec : optionTable()) {
-    if (spec.group == group) out += helpEntry(entryName(spec), spec.help);
+  for (const OptionRow& option : optionTable()) {
+    if (option.group == group) out += helpEntry(entryName(option), option.help);
   }
   return out;
 }

@@ -586,18 +586,18 @@ TEST(Cli, HelpAndManualPageDescribeEveryOption) {
     if (manual[i] == '\\' && i + 1 < manual.size() && manual[i + 1] == '-') continue;
     plainManual += manual[i];
   }
-  for (const tagloom::OptionSpec& spec : tagloom::optionTable()) {
-    const std::string name = "--" + std::string(spec.longName);
+  for (const tagloom::OptionRow& option : tagloom::optionTable()) {
+    const std::string name = "--" + std::string(option.longName);
     EXPECT_NE(help.find(name), std::string::npos) << name;
     EXPECT_NE(plainManual.find(name), std::string::npos) << name;
-    if (!spec.positional.empty()) {
-      EXPECT_NE(help.find(spec.positional), std::string::npos) << spec.positional;
-      EXPECT_NE(plainManual.find(spec.positional), std::string::npos) << spec.positional;
+    if (!option.positional.empty()) {
+      EXPECT_NE(help.find(option.positional), std::string::npos) << option.positional;
+      EXPECT_NE(plainManual.find(option.positional), std::string::npos) << option.positional;
     }
-    if (spec.shortName != '\0') {
-      const std::string pair = std::string("-") + spec.shortName + ", " + name;
+    if (option.shortName != '\0') {
+      const std::string pair = std::string("-") + option.shortName + ", " + name;
       EXPECT_NE(help.find("  " + pair), std::string::npos) << pair;
-      EXPECT_NE(plainManual.find(".BR -" + std::string(1, spec.shortName) + " \", \" " + name), std::string::npos)
+      EXPECT_NE(plainManual.find(".BR -" + std::string(1, option.shortName) + " \", \" " + name), std::string::npos)
           << pair;
     }
   }

@@ -106,16 +106,16 @@ TEST(Options, NamedTagListsAreBroughtToThePlainForm) {
 }
 
 TEST(Options, EveryOptionHasALongNameAHandlerAndHelp) {
-  for (const OptionSpec& spec : optionTable()) {
-    EXPECT_FALSE(spec.longName.empty());
-    EXPECT_NE(spec.apply, nullptr) << spec.longName;
-    EXPECT_FALSE(spec.help.empty()) << spec.longName;
-    EXPECT_EQ(spec.group == HelpGroup::Setting, !spec.positional.empty()) << spec.longName;
-    for (const OptionSpec& other : optionTable()) {
-      if (&other == &spec) continue;
-      EXPECT_NE(other.longName, spec.longName);
-      if (spec.shortName != '\0') {
-        EXPECT_NE(other.shortName, spec.shortName);
+  for (const OptionRow& option : optionTable()) {
+    EXPECT_FALSE(option.longName.empty());
+    EXPECT_NE(option.apply, nullptr) << option.longName;
+    EXPECT_FALSE(option.help.empty()) << option.longName;
+    EXPECT_EQ(option.group == HelpGroup::Setting, !option.positional.empty()) << option.longName;
+    for (const OptionRow& other : optionTable()) {
+      if (&other == &option) continue;
+      EXPECT_NE(other.longName, option.longName);
+      if (option.shortName != '\0') {
+        EXPECT_NE(other.shortName, option.shortName);
       }
     }
   }
