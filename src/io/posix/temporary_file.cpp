@@ -46,12 +46,21 @@ int TemporaryFile::createNameless() {
 }
 
 int TemporaryFile::createNamed() {
+  return underFreshName([this] {
+    fd_ = openat(folder_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return fd_ >= 0;
+  });
+}
+
+// Gives the file a random name by `create`, which says whether the name was
+// taken; a name that exists already is tried again with another.
+template <class Create>
+int TemporaryFile::underFreshName(Create create) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     name_ = randomName();
     // Known to the handlers before it exists, so that no moment is missed.
     slot_ = rememberTemporary(folder_, name_);
-    fd_ = openat(folder_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
+    if (create()) {
       linked_ = true;
       return 0;
     }
@@ -77,20 +86,10 @@ int TemporaryFile::takeOwner(uid_t owner, gid_t group) {
 int TemporaryFile::link() {
   if (linked_) return 0;
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    name_ = randomName();
-    slot_ = rememberTemporary(folder_, name_);
-    // Through /proc, as linking the descriptor itself needs a privilege.
-    if (linkat(AT_FDCWD, self.c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      linked_ = true;
-      return 0;
-    }
-    const int error = errno;
-    forgetTemporary(slot_);
-    slot_ = -1;
-    if (error != EEXIST) return error;
-  }
-  return EEXIST;
+  // Through /proc, as linking the descriptor itself needs a privilege.
+  return underFreshName([&] {
+    return linkat(AT_FDCWD, self.c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  });
 }
 
 int TemporaryFile::closeFile() {

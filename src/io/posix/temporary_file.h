@@ -32,6 +32,8 @@ class TemporaryFile {
   int renameOver(const std::string& name);
 
  private:
+  template <class Create>
+  int underFreshName(Create create);
   int folder_;
   int fd_ = -1;
   std::string name_;      // once the file has a name
