@@ -21,7 +21,21 @@ FileItem itemOf(std::string name, std::string problem = {}) {
   return item;
 }
 
-// A file found at `path` below the folder walked, whose name ends in "/".
+// What the files found below the folder `root` are called: `root` and "/",
+// with "./" in front and "." alone dropped, so that the files of "." are
+// named "en/a.html", those of "./site" "site/a.html", as other tools name them.
+std::string namePrefix(std::string_view root) {
+  while (root.starts_with("./")) {
+    root.remove_prefix(2);
+    while (root.starts_with('/')) root.remove_prefix(1);
+  }
+  if (root == ".") root = {};
+  std::string prefix(root);
+  if (!prefix.empty() && !prefix.ends_with('/')) prefix += '/';
+  return prefix;
+}
+
+// A file found at `path` below the folder walked; `prefix` is empty or ends in "/".
 FileItem foundItem(const std::string& prefix, const std::string& path, FileIdentity identity) {
   FileItem item = itemOf(prefix + path);
   item.below = prefix.size();
@@ -112,6 +126,7 @@ class Walker {
   // Adds the files below `root` to `found`, sorted by path.
   void walk(const std::string& root, std::vector<FileItem>& found) {
     const std::string prefix = root.ends_with('/') ? root : root + "/";
+    names_ = namePrefix(root);
     rootAbsolute_ = absolutePath(root);
     if (rootAbsolute_.empty()) rootAbsolute_ = root;
     const ProjectFile* project = rules_.projects ? rules_.projects->nearest(rootAbsolute_) : nullptr;
@@ -231,8 +246,8 @@ class Walker {
   void visit(const std::string& prefix, const std::string& relative, Context context, std::vector<FileItem>& items) {
     std::vector<FolderEntry> entries;
     if (int error = listFolder(prefix, relative, entries); error != 0) {
-      std::string name = prefix + relative;
-      if (!relative.empty()) name.pop_back();  // the "/" that ends a folder's relative path
+      std::string name = relative.empty() ? prefix : names_ + relative;
+      name.pop_back();  // the "/" that ends a folder's path
       items.push_back(itemOf(name, std::strerror(error)));
       return;
     }
@@ -247,7 +262,7 @@ class Walker {
       if (folder) {
         visit(prefix, path + "/", context, items);
       } else if (entry.kind == PathKind::File && included(entry.name, path, context.project)) {
-        items.push_back(foundItem(prefix, path, entry.identity));
+        items.push_back(foundItem(names_, path, entry.identity));
       }
     }
     layers_.pop_back();
@@ -258,6 +273,7 @@ class Walker {
   std::vector<size_t> excludeOf_;  // for each pattern of excludes_, its index in the rules
   std::vector<bool> used_;
   std::string rootAbsolute_;
+  std::string names_;  // what the files found are called: this, then their path below the root
   std::vector<Layer> layers_;
 };
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "cli/setting_values.h"
+
 namespace tagloom {
 
 namespace {
@@ -17,22 +19,14 @@ Operands refuse(std::string problem) {
   return result;
 }
 
-bool looksLikeUnits(const std::string& operand) { return operand != "-" && !operand.empty() && operand.size() <= 2; }
-
 std::string checkUnits(const std::string& units, const std::string& source) {
   if (units.size() != 2) return source + " needs two characters, such as 4t (not " + units + ")";
   if (units[0] == '-') return source + " never begins with -";
   return {};
 }
 
-// Settings given by name (or by a style) and files.
-Operands byName(const CommandLine& line, const PathExists& exists, Operands result) {
-  const std::vector<std::string>& ops = line.operands;
-  if (!ops.empty() && looksLikeUnits(ops[0]) && !exists(ops[0])) {
-    return refuse("the settings are given by name, so " + ops[0] +
-                  " would be a file, and there is none of that name; give every setting by name, "
-                  "or all four by position");
-  }
+// Settings given by name (or by a style): every operand is a file.
+Operands byName(const CommandLine& line, Operands result) {
   const NamedSettings& named = line.named;
   if (named.style) result.settings = styleArguments(*named.style);
   if (named.units) result.settings.units = *named.units;
@@ -40,17 +34,13 @@ Operands byName(const CommandLine& line, const PathExists& exists, Operands resu
   if (named.breakTags) result.settings.breakList = *named.breakTags;
   if (named.verbatimTags) result.settings.verbatimList = *named.verbatimTags;
   if (std::string problem = checkUnits(result.settings.units, "--units"); !problem.empty()) return refuse(problem);
-  result.files = ops;
+  result.files = line.operands;
   return result;
 }
 
 // The four settings by position, then files.
 Operands byPosition(const CommandLine& line, const PathExists& exists, Operands result) {
   const std::vector<std::string>& ops = line.operands;
-  if (exists(ops[0])) {
-    return refuse(ops[0] + " could be the units setting or the file of that name: write ./" + ops[0] +
-                  " for the file, or --units " + ops[0] + " for the setting");
-  }
   if (ops.size() < 4) {
     result.kind = OperandKind::FewerThanFour;
     return result;
@@ -63,9 +53,27 @@ Operands byPosition(const CommandLine& line, const PathExists& exists, Operands 
     }
   }
   result.settings = Arguments{ops[0], ops[1], ops[2], ops[3]};
-  if (std::string problem = checkUnits(ops[0], "the units setting"); !problem.empty()) return refuse(problem);
   result.files.assign(ops.begin() + 4, ops.end());
   return result;
+}
+
+// A units value among the files that names nothing, such as 4t in
+// "tagloom page.html 4t D D D": settings were meant, not files, and one hint
+// says so instead of an error for each.
+std::string settingsAmongFiles(const CommandLine& line, const Operands& result, const PathExists& exists) {
+  const std::vector<std::string>& files = result.files;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!mayBePositionalUnits(files[i]) || exists(files[i])) continue;
+    if (line.named.any()) {
+      return files[i] + " is no file or folder, and settings by position cannot go with settings by name: "
+                        "give every setting by name (--units " + files[i] + ")";
+    }
+    std::string settings = files[i];
+    for (size_t k = i + 1; k < std::min(files.size(), i + 4); ++k) settings += " " + files[k];
+    return files[i] + " is no file or folder: settings by position come before the files, as in tagloom " +
+           settings + " FILE..., or go by name anywhere (--units " + files[i] + ")";
+  }
+  return {};
 }
 
 }  // namespace
@@ -77,8 +85,8 @@ Operands readOperands(const CommandLine& line, const PathExists& exists) {
   const bool fileMode = line.mode != Mode::Output;
 
   if (line.named.any()) {
-    result = byName(line, exists, std::move(result));
-  } else if (!ops.empty() && looksLikeUnits(ops[0])) {
+    result = byName(line, std::move(result));
+  } else if (!ops.empty() && mayBePositionalUnits(ops[0]) && !exists(ops[0])) {
     result = byPosition(line, exists, std::move(result));
   } else {
     result.files = ops;
@@ -92,6 +100,7 @@ Operands readOperands(const CommandLine& line, const PathExists& exists) {
     if (ops.empty() && !line.named.any()) result.kind = OperandKind::FewerThanFour;
     return result;
   }
+  if (std::string problem = settingsAmongFiles(line, result, exists); !problem.empty()) return refuse(problem);
   if (std::count(result.files.begin(), result.files.end(), "-") > 1) {
     return refuse("- (standard input) can be given only once");
   }

@@ -1,6 +1,5 @@
 // What the operands mean: the four settings by position, or files. One
-// documented rule decides, and every case where it could guess wrong is
-// refused instead of guessed.
+// documented rule decides: what exists is a file.
 #pragma once
 
 #include <functional>
@@ -31,15 +30,15 @@ struct Operands {
   std::string problem;
 };
 
-// The rule: when no setting is given by name and the first operand is one or
-// two characters long (such as 4t) and is not "-", the first four operands are
-// UNITS INDENT-TAGS BREAK-TAGS VERBATIM-TAGS and the rest are files; otherwise
-// every operand is a file ("-" being standard input) and the settings are
-// those given by name, or their defaults. Refused: a first operand that could
-// be either (a file of that name exists), a file or "-" where a setting
-// belongs, settings by name with a short first operand that is no file, "-"
-// twice, "-" for -i, a file mode without files, and units that are not two
-// characters or begin with "-".
+// The rule: an operand that names an existing file or folder is a file; the
+// first four operands are UNITS INDENT-TAGS BREAK-TAGS VERBATIM-TAGS only
+// when no setting is given by name and the first is a units value (4t, tt,
+// T4, ...) that names nothing; the rest are files ("-" being standard
+// input). Otherwise every operand is a file and the settings are those given
+// by name, or their defaults. Refused: a file or "-" where a setting belongs,
+// a units value among the files that names nothing (settings written after
+// the files), "-" twice, "-" for -i, a file mode without files, and units
+// that are not two characters or begin with "-".
 Operands readOperands(const CommandLine& line, const PathExists& exists);
 
 }  // namespace tagloom

@@ -82,13 +82,9 @@ leading comma is optional. By position a LIST keeps its historical reading:
 after D the LIST counts from its third character on, and any other LIST is
 taken as it is, so write it as ,name,name with lower-case names.
 
-Settings or files: when no setting is given by name and the first operand
-has one or two characters (such as 4t) and is not -, the first four operands
-are the settings and the rest are files. Otherwise every operand is a file
-and the settings are those given by name or their defaults. It is an error
-when the first operand could be either (a file of that name exists), when
-fewer than four settings are given, or when a file stands where a setting
-belongs. Write ./NAME for a file with a short name.
+Settings or files: an operand that names an existing file or folder is a
+file, and the first four operands are the settings only when no setting is
+given by name and the first is a units value (such as 4t) that names nothing.
 
 Options (anywhere before --; after -- every argument is an operand; short
 ones may be bundled, as in -iq):
@@ -110,6 +106,7 @@ short banner is shown: at a terminal it waits for a key; otherwise it goes to
 standard error and the exit status is 2.
 
 Examples:
+  tagloom --check .
   tagloom 4t D D D < page.html > out.html
   tagloom 2t D,span,p D D page.html
   tagloom --style=html page.html

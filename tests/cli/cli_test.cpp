@@ -140,7 +140,7 @@ TEST(Cli, FewerThanFourArgumentsWithoutATerminalFailAndWriteNoText) {
   };
   const Case cases[] = {
       {"", "", true},  {"4t D D", "", true}, {"4t", "<&-", true},
-      {"x", "", true}, {"-q", "", false},    {"-q 4t D D", "", false},
+      {"tt", "", true}, {"-q", "", false},    {"-q 4t D D", "", false},
   };
   for (const Case& c : cases) {
     Outcome r = run(c.args, kPage, c.stdinRedirect);
@@ -343,14 +343,15 @@ TEST(Cli, ManyFilesComeOutInTheOrderGiven) {
 TEST(Cli, WhatCouldBeGuessedWrongIsAUsageError) {
   TempFolder folder;
   folder.write("page.html", kPage);
-  folder.write("4t", kPage);
   struct Case {
     std::string args;
     std::string problem;
   };
   const Case cases[] = {
       {"2t D D page.html", "page.html stands where the VERBATIM-TAGS setting belongs: four settings come before the files, such as 4t D D D"},
-      {"4t D D D", "4t could be the units setting or the file of that name: write ./4t for the file, or --units 4t for the setting"},
+      // Settings written after the files: one hint instead of an error for each.
+      {"page.html 4t D D D", "4t is no file or folder: settings by position come before the files, as in tagloom 4t D D D FILE..., or go by name anywhere (--units 4t)"},
+      {"--check page.html 2t", "2t is no file or folder: settings by position come before the files, as in tagloom 2t FILE..., or go by name anywhere (--units 2t)"},
       {"--check", "--check needs at least one file or folder"},
       {"-i -", "-i cannot replace standard input; without it the text goes to standard output"},
       {"--check -i page.html", "--check and -i cannot be used together"},
@@ -361,7 +362,67 @@ TEST(Cli, WhatCouldBeGuessedWrongIsAUsageError) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "tagloom: " + c.problem + "\n" + kHelpHint);
   }
-  EXPECT_EQ(runIn(folder, "./4t").out, kPageLaidOut);
+}
+
+// Runs the program with `args` in the folder `where` below `folder`.
+Outcome runBelow(const TempFolder& folder, const std::string& where, const std::string& args) {
+  TempFolder outputs;
+  const std::string command = "cd '" + folder.file(where) + "' && '" + TAGLOOM_BINARY + "' " + args + " < /dev/null > " +
+                              outputs.file("out") + " 2> " + outputs.file("err");
+  return runCommand(command, outputs);
+}
+
+// An operand that names something that exists is a file or a folder, whatever
+// its name: ".", "..", "./", short folder names, and a file named like units.
+// The files found in a folder are named from the folder as given, without a
+// leading "./".
+TEST(Cli, WhatExistsIsAFile) {
+  TempFolder folder;
+  for (const char* dir : {"site/en", "site/js"}) std::filesystem::create_directories(folder.file(dir));
+  folder.write("site/en/a.html", kPage);
+  folder.write("site/js/b.html", kPageLaidOut);
+  folder.write("site/index.html", kPageLaidOut);
+  struct Case {
+    std::string where;  // below the temporary folder
+    std::string args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"site", "--check .", "en/a.html\n"},
+      {"site", "--check ./", "en/a.html\n"},
+      {"site", "--check en js", "en/a.html\n"},
+      {"site", "--check ./en", "en/a.html\n"},
+      {"site", "--check . en/a.html", "en/a.html\n"},  // named twice, taken once
+      {"site/js", "--check ..", "../en/a.html\n"},
+      {"site/en", "--check ../en", "../en/a.html\n"},
+      {"", "--check site", "site/en/a.html\n"},
+      {"", "--check ./site/", "site/en/a.html\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = runBelow(folder, c.where, c.args);
+    EXPECT_EQ(r.status, 1) << c.where << ": " << c.args << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out) << c.where << ": " << c.args;
+  }
+
+  // A short name that names nothing is a missing file, not a setting.
+  for (const char* args : {"--check eb", "eb", "-i js eb"}) {
+    Outcome r = runBelow(folder, "site", args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("tagloom: eb: No such file or directory\n"), std::string::npos) << args << "\n" << r.err;
+  }
+
+  Outcome r = runBelow(folder, "site", "-i .");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "reformatted en/a.html\n1 file reformatted, 2 unchanged\n");
+  EXPECT_EQ(folder.read("site/en/a.html"), kPageLaidOut);
+
+  // A file named like the units is a file; the four settings still come
+  // before it.
+  folder.write("site/4t", kPage);
+  EXPECT_EQ(runBelow(folder, "site", "4t").out, kPageLaidOut);
+  r = runBelow(folder, "site", "2t D D D 4t");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "<div>\n  <p>one</p>\n  <ul>\n    <li>a</li>\n  </ul>\n</div>\n");
 }
 
 TEST(Cli, AFileThatCannotBeReadIsTroubleAndTheOthersAreStillDone) {

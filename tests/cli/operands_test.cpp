@@ -14,7 +14,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 // The names that exist in the pretend file system.
-const Args kExisting = {"page.html", "site", "ab", "x"};
+const Args kExisting = {"page.html", "site", "ab", "x", "3t", ".", "..", "./", "en"};
 
 Operands read(const Args& args) {
   CommandLine line = parseCommandLine(args);
@@ -41,6 +41,17 @@ TEST(Operands, SettingsByPositionOrByNameOrDefaults) {
       {{"--break-tags=,li", "--units=tt", "ab"}, {"tt", "D", ",li", "D"}, {"ab"}},
       {{"-i", "page.html"}, {"4t", "D", "D", "D"}, {"page.html"}},
       {{"--check", "site", "--", "-x.html"}, {"4t", "D", "D", "D"}, {"site", "-x.html"}},
+      // What exists is a file, whatever its name.
+      {{"--check", "."}, {"4t", "D", "D", "D"}, {"."}},
+      {{"-i", "..", "./"}, {"4t", "D", "D", "D"}, {"..", "./"}},
+      {{"3t", "page.html"}, {"4t", "D", "D", "D"}, {"3t", "page.html"}},
+      {{"ab", "page.html"}, {"4t", "D", "D", "D"}, {"ab", "page.html"}},
+      {{"en", "x"}, {"4t", "D", "D", "D"}, {"en", "x"}},
+      // What is no units value is a file too, even when it names nothing.
+      {{"js"}, {"4t", "D", "D", "D"}, {"js"}},
+      {{"--check", "en", "ui"}, {"4t", "D", "D", "D"}, {"en", "ui"}},
+      {{"4", "E", "E", "E"}, {"4t", "D", "D", "D"}, {"4", "E", "E", "E"}},
+      {{"tt", "D", "D", "D", "3t"}, {"tt", "D", "D", "D"}, {"3t"}},
   };
   for (const Case& c : cases) {
     Operands r = read(c.args);
@@ -54,7 +65,7 @@ TEST(Operands, SettingsByPositionOrByNameOrDefaults) {
 }
 
 TEST(Operands, FewerThanFourSettings) {
-  for (const Args& args : {Args{}, Args{"-q"}, Args{"4t", "D", "D"}, Args{"y"}, Args{"--check", "4t", "D"}}) {
+  for (const Args& args : {Args{}, Args{"-q"}, Args{"4t", "D", "D"}, Args{"2n"}, Args{"--check", "4t", "D"}}) {
     EXPECT_EQ(read(args).kind, OperandKind::FewerThanFour) << args.size();
   }
 }
@@ -65,13 +76,14 @@ TEST(Operands, WhatCouldBeGuessedWrongIsRefused) {
     std::string problem;
   };
   const Case cases[] = {
-      {{"ab", "D", "D", "D"}, "ab could be the units setting or the file of that name: write ./ab for the file, or --units ab for the setting"},
       {{"4t", "D", "D", "page.html"}, "page.html stands where the VERBATIM-TAGS setting belongs: four settings come before the files, such as 4t D D D"},
       {{"4t", "D", "site", "D", "x"}, "site stands where the BREAK-TAGS setting belongs: four settings come before the files, such as 4t D D D"},
       {{"4t", "D", "D", "-"}, "- (standard input) stands where the VERBATIM-TAGS setting belongs: four settings come before the files, such as 4t D D D"},
       {{"4t", "x", "D", "D", "D"}, "x stands where the INDENT-TAGS setting belongs: four settings come before the files, such as 4t D D D"},
-      {{"--units", "2t", "4t", "D", "D", "D", "page.html"}, "the settings are given by name, so 4t would be a file, and there is none of that name; give every setting by name, or all four by position"},
-      {{"4", "E", "E", "E"}, "the units setting needs two characters, such as 4t (not 4)"},
+      {{"--units", "2t", "4t", "D", "D", "D", "page.html"}, "4t is no file or folder, and settings by position cannot go with settings by name: give every setting by name (--units 4t)"},
+      // Settings written after the files: one hint, not an error for each.
+      {{"page.html", "2t", "D,span", "D", "D"}, "2t is no file or folder: settings by position come before the files, as in tagloom 2t D,span D D FILE..., or go by name anywhere (--units 2t)"},
+      {{"--check", "site", "tt"}, "tt is no file or folder: settings by position come before the files, as in tagloom tt FILE..., or go by name anywhere (--units tt)"},
       {{"-i"}, "-i needs at least one file or folder"},
       {{"--diff", "4t", "E", "E", "E"}, "--diff needs at least one file or folder"},
       {{"-i", "-"}, "-i cannot replace standard input; without it the text goes to standard output"},

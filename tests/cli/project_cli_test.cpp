@@ -111,7 +111,7 @@ TEST(ProjectFile, ErrorsNameTheFileAndStopTheRun) {
     folder.write(".tagloom.toml", c.text);
     folder.write("p.html", kFlat);
     const std::string prefix = "tagloom: " + absolute(folder, ".tagloom.toml") + ": " + c.reason;
-    for (const char* command : {"tagloom p.html", "tagloom --check \"$PWD\"", "tagloom -"}) {
+    for (const char* command : {"tagloom p.html", "tagloom --check .", "tagloom -"}) {
       Outcome r = runIn(folder.path(), command, kFlat);
       EXPECT_EQ(r.status, 2) << command << " " << c.text;
       EXPECT_EQ(r.out, "") << command;
@@ -209,15 +209,17 @@ TEST(WorkTree, TheSameVerdictFromTheTopASubfolderTheHookAndAnEditor) {
   folder.write("clone/cache/y.html", kFlat);
   const std::vector<std::string> expected = {absolute(folder, "clone/site/part/bad.php")};
 
-  Outcome top = runIn(clone, "tagloom --check \"$PWD\"");
+  Outcome top = runIn(clone, "tagloom --check .");
   EXPECT_EQ(top.status, 1) << top.err;
   EXPECT_EQ(listed(clone, top.out), expected);
-  Outcome sub = runIn(clone + "/site", "tagloom --check \"$(dirname \"$PWD\")\"");
+  EXPECT_EQ(top.out, "site/part/bad.php\n");  // named from the folder given
+  Outcome sub = runIn(clone + "/site", "tagloom --check ..");
   EXPECT_EQ(sub.status, 1);
   EXPECT_EQ(listed(clone + "/site", sub.out), expected);
-  Outcome part = runIn(clone + "/site/part", "tagloom --check \"$PWD\"");
+  Outcome part = runIn(clone + "/site/part", "tagloom --check .");
   EXPECT_EQ(part.status, 1);
   EXPECT_EQ(listed(clone + "/site/part", part.out), expected);
+  EXPECT_EQ(part.out, "bad.php\n");
 
   const std::string tracked = runIn(clone, "git ls-files").out;
   Outcome hook = runIn(clone, hookCommand("tagloom-check", tracked));
@@ -232,7 +234,7 @@ TEST(WorkTree, TheSameVerdictFromTheTopASubfolderTheHookAndAnEditor) {
   EXPECT_EQ(runIn(clone + "/site/part", "tagloom -", kFlat).out, kTwo);
   EXPECT_EQ(runIn(clone, "tagloom site/good.html").out, kTwo);
   // And -i leaves the tree as --check then finds it.
-  EXPECT_EQ(runIn(clone + "/site", "tagloom -i \"$(dirname \"$PWD\")\"").status, 0);
+  EXPECT_EQ(runIn(clone + "/site", "tagloom -i ..").status, 0);
   EXPECT_EQ(runIn(clone, "tagloom --check site").status, 0);
   EXPECT_EQ(folder.read("clone/vendor/lib/x.html"), kFlat);
   EXPECT_EQ(folder.read("clone/cache/y.html"), kFlat);
