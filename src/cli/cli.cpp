@@ -208,10 +208,32 @@ WalkRules walkRulesOf(const CommandLine& line, SettingsResolver& resolver) {
   return rules;
 }
 
+// A file that is also standard output would be read while it is written
+// (tagloom page.html >> page.html never ends): such a run is refused before
+// anything is written. -i writes nothing there.
+bool readsStandardOutput(const CommandLine& line, const std::vector<FileItem>& items) {
+  if (line.mode == Mode::InPlace) return false;
+  const FileIdentity output = regularFileIdentity(kStandardOutput);
+  if (!output.known()) return false;
+  bool found = false;
+  for (const FileItem& item : items) {
+    if (!item.problem.empty()) continue;
+    const FileIdentity input = item.standardInput ? regularFileIdentity(kStandardInput)
+                               : item.found()     ? item.seen
+                                                  : identityOfPath(item.name);
+    if (input == output) {
+      reportError(labelOf(item) + ": is also the standard output, and would be read while written", 0);
+      found = true;
+    }
+  }
+  return found;
+}
+
 int runOnFiles(const CommandLine& line, const Operands& operands) {
   SettingsResolver resolver(givenSettings(line, operands), !line.noConfig);
   WalkResult walked = walkOperands(operands.files, walkRulesOf(line, resolver));
   std::vector<FileItem>& items = walked.items;
+  if (readsStandardOutput(line, items)) return kTrouble;
   if (!settleSettings(line, resolver, items)) return kTrouble;
   warnUnusedExcludes(walked.unusedExcludes);
 
@@ -241,6 +263,10 @@ int runOnFiles(const CommandLine& line, const Operands& operands) {
 
 // Standard input alone, with the working folder's settings.
 int filterStandardInput(const CommandLine& line, const Operands& operands) {
+  FileItem input;
+  input.name = "-";
+  input.standardInput = true;
+  if (readsStandardOutput(line, {input})) return kTrouble;
   SettingsResolver resolver(givenSettings(line, operands), !line.noConfig);
   Arguments settings = argumentsFor(line, resolver, {});
   if (!resolver.problem().empty()) {

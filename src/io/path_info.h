@@ -35,6 +35,13 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// The file `path` names, links followed; unknown when it cannot be looked at.
+FileIdentity identityOfPath(const std::string& path);
+
+// The regular file open as `fd`; unknown for anything else (a terminal, a
+// pipe, a device).
+FileIdentity regularFileIdentity(int fd);
+
 struct FolderEntry {
   std::string name;
   PathKind kind;            // of the entry itself: a symbolic link is a Link

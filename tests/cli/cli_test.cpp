@@ -425,6 +425,44 @@ TEST(Cli, WhatExistsIsAFile) {
   EXPECT_EQ(r.out, "<div>\n  <p>one</p>\n  <ul>\n    <li>a</li>\n  </ul>\n</div>\n");
 }
 
+// A file that is also standard output would be read while it is written, and
+// grow without end: refused before anything is written.
+TEST(Cli, AFileThatIsAlsoStandardOutputIsRefused) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.file("site"));
+  folder.write("page.html", kPage);
+  folder.write("other.html", kPage);
+  folder.write("site/a.html", kPage);
+  struct Case {
+    std::string args;
+    std::string stdinRedirect;  // empty: an empty file
+    std::string stdoutRedirect;
+    std::string reading;        // what the message names
+    std::string file;           // the file that must stay as it was
+  };
+  const Case cases[] = {
+      {"page.html", "", ">> page.html", "page.html", "page.html"},
+      {"other.html page.html", "", ">> page.html", "page.html", "page.html"},
+      {"--check page.html", "", ">> page.html", "page.html", "page.html"},
+      {"--diff site", "", ">> site/a.html", "site/a.html", "site/a.html"},
+      {"--diff .", "", ">> ./site/a.html", "site/a.html", "site/a.html"},
+      {"-", "< page.html", ">> page.html", "standard input", "page.html"},
+      {"4t D D D", "< page.html", ">> page.html", "standard input", "page.html"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = runIn(folder, c.args, "", c.stdinRedirect, c.stdoutRedirect);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_EQ(r.err, "tagloom: " + c.reading + ": is also the standard output, and would be read while written\n")
+        << c.args;
+    EXPECT_EQ(folder.read(c.file), kPage) << c.args;
+  }
+  // Another file, and -i, which writes nothing there, are fine.
+  EXPECT_EQ(runIn(folder, "page.html", "", "", ">> other.html").status, 0);
+  EXPECT_EQ(folder.read("other.html"), kPage + kPageLaidOut);
+  EXPECT_EQ(runIn(folder, "-i -q page.html", "", "", ">> page.html").status, 0);
+  EXPECT_EQ(folder.read("page.html"), kPageLaidOut);
+}
+
 TEST(Cli, AFileThatCannotBeReadIsTroubleAndTheOthersAreStillDone) {
   TempFolder folder;
   folder.write("a.html", "a \n");
