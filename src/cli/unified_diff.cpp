@@ -1,10 +1,14 @@
 // Unified diffs; see unified_diff.h.
 #include "cli/unified_diff.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <dtl/dtl.hpp>
+
+#include "cli/blank_check.h"
 
 namespace tagloom {
 
@@ -30,7 +34,66 @@ struct Step {
   char mark;  // ' ', '-' or '+'
 };
 
-std::vector<Step> editScript(const Lines& before, const Lines& after) {
+bool isLayoutByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// How many bytes of `line` are not blanks or line ends.
+size_t contentSize(std::string_view line) {
+  return static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char c) { return !isLayoutByte(c); }));
+}
+
+std::vector<size_t> contentSizes(const Lines& lines) {
+  std::vector<size_t> sizes(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) sizes[i] = contentSize(lines[i]);
+  return sizes;
+}
+
+// For texts that differ only in blanks and line breaks, in one walk: every
+// byte other than those stands at the same place in the stream of such bytes
+// on both sides, so a line is kept when the other side has the same line
+// starting at the same place in that stream. Between kept lines, the side
+// that is behind in the stream goes on; lines that start at the same place
+// and differ (a line indented anew) are one removed and one added.
+std::vector<Step> alignedScript(const Lines& before, const Lines& after) {
+  const std::vector<size_t> oldSize = contentSizes(before);
+  const std::vector<size_t> newSize = contentSizes(after);
+  std::vector<Step> steps;
+  steps.reserve(std::max(before.size(), after.size()));
+  size_t i = 0;
+  size_t j = 0;
+  uint64_t oldAt = 0;  // where line i of `before` starts in the stream
+  uint64_t newAt = 0;
+  auto remove = [&] {
+    steps.push_back(Step{before[i], '-'});
+    oldAt += oldSize[i++];
+  };
+  auto add = [&] {
+    steps.push_back(Step{after[j], '+'});
+    newAt += newSize[j++];
+  };
+  while (i < before.size() || j < after.size()) {
+    if (j == after.size() || (i < before.size() && oldAt < newAt)) {
+      remove();
+    } else if (i == before.size() || newAt < oldAt) {
+      add();
+    } else if (before[i] == after[j]) {
+      steps.push_back(Step{before[i], ' '});
+      oldAt += oldSize[i++];
+      newAt += newSize[j++];
+    } else if (oldSize[i] == 0 && newSize[j] != 0) {
+      remove();  // a blank line of its own: the line after it may still be kept
+    } else if (newSize[j] == 0 && oldSize[i] != 0) {
+      add();
+    } else {
+      remove();
+      add();
+    }
+  }
+  return steps;
+}
+
+// For any two texts: the shortest edit script, from dtl. Its cost grows with
+// the product of the lengths of what differs.
+std::vector<Step> shortestScript(const Lines& before, const Lines& after) {
   // dtl works in rounds of bounded memory on long inputs by itself; its
   // "huge" mode would only reserve that memory up front, for every file.
   dtl::Diff<std::string_view, Lines> diff(before, after);
@@ -42,6 +105,18 @@ std::vector<Step> editScript(const Lines& before, const Lines& after) {
     steps.push_back(Step{line, info.type == dtl::SES_ADD ? '+' : info.type == dtl::SES_DELETE ? '-' : ' '});
   }
   return steps;
+}
+
+// Within each run of changed lines, the removed ones come first, as diff and
+// git print them.
+void removedBeforeAdded(std::vector<Step>& steps) {
+  auto changed = [](const Step& s) { return s.mark != ' '; };
+  auto run = steps.begin();
+  while ((run = std::find_if(run, steps.end(), changed)) != steps.end()) {
+    auto end = std::find_if_not(run, steps.end(), changed);
+    std::stable_partition(run, end, [](const Step& s) { return s.mark == '-'; });
+    run = end;
+  }
 }
 
 class Printer {
@@ -77,23 +152,71 @@ std::string range(size_t start, size_t count) {
   return std::to_string(count == 0 ? start - 1 : start) + "," + std::to_string(count);
 }
 
+// Whether git would write `name` in quotes: it holds a quote, a backslash, a
+// control byte or a byte above 127; or a blank, which patch would take for
+// the end of the name.
+bool needsQuotes(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' || byte >= 0x7f || c == '"' || c == '\\';
+  });
+}
+
+void appendEscaped(std::string& out, unsigned char byte) {
+  static constexpr std::string_view kNamed = "\a\b\t\n\v\f\r";
+  static constexpr std::string_view kLetters = "abtnvfr";
+  if (const size_t k = kNamed.find(static_cast<char>(byte)); byte != 0 && k != std::string_view::npos) {
+    out += '\\';
+    out += kLetters[k];
+  } else if (byte == '"' || byte == '\\') {
+    out += '\\';
+    out += static_cast<char>(byte);
+  } else if (byte < ' ' || byte >= 0x7f) {
+    out += '\\';
+    out += static_cast<char>('0' + (byte >> 6));
+    out += static_cast<char>('0' + ((byte >> 3) & 7));
+    out += static_cast<char>('0' + (byte & 7));
+  } else {
+    out += static_cast<char>(byte);
+  }
+}
+
 }  // namespace
+
+std::string diffHeaderName(std::string_view side, std::string_view name) {
+  while (name.starts_with("./")) {
+    name.remove_prefix(2);
+    while (name.starts_with('/')) name.remove_prefix(1);
+  }
+  std::string path = std::string(side) + std::string(name);
+  if (!needsQuotes(path)) return path;
+  std::string quoted = "\"";
+  for (char c : path) appendEscaped(quoted, static_cast<unsigned char>(c));
+  return quoted + "\"";
+}
 
 std::string unifiedDiff(std::string_view before, std::string_view after, std::string_view name, bool color) {
   if (before == after) return {};
-  const std::vector<Step> steps = editScript(splitLines(before), splitLines(after));
+  const Lines oldLines = splitLines(before);
+  const Lines newLines = splitLines(after);
+  std::vector<Step> steps = sameApartFromBlanks(before, after) ? alignedScript(oldLines, newLines)
+                                                               : shortestScript(oldLines, newLines);
+  removedBeforeAdded(steps);
   std::string out;
   Printer print(out, color);
-  print.line("\033[1m", "--- a/" + std::string(name));
-  print.line("\033[1m", "+++ b/" + std::string(name));
+  print.line("\033[1m", "--- " + diffHeaderName("a/", name));
+  print.line("\033[1m", "+++ " + diffHeaderName("b/", name));
 
-  // oldLine[i] and newLine[i]: the 1-based line numbers at step i.
-  std::vector<size_t> oldLine(steps.size() + 1, 1);
-  std::vector<size_t> newLine(steps.size() + 1, 1);
-  for (size_t i = 0; i < steps.size(); ++i) {
-    oldLine[i + 1] = oldLine[i] + (steps[i].mark != '+' ? 1 : 0);
-    newLine[i + 1] = newLine[i] + (steps[i].mark != '-' ? 1 : 0);
-  }
+  // The 1-based line numbers on both sides at step `at`, moved forward only.
+  size_t at = 0;
+  size_t oldLine = 1;
+  size_t newLine = 1;
+  auto moveTo = [&](size_t to) {
+    for (; at < to; ++at) {
+      oldLine += steps[at].mark != '+' ? 1 : 0;
+      newLine += steps[at].mark != '-' ? 1 : 0;
+    }
+  };
 
   const size_t context = kDiffContext;
   size_t i = 0;
@@ -114,8 +237,12 @@ std::string unifiedDiff(std::string_view before, std::string_view after, std::st
       ++j;
     }
     const size_t end = std::min(steps.size(), lastChange + 1 + context);
-    print.line("\033[36m", "@@ -" + range(oldLine[begin], oldLine[end] - oldLine[begin]) + " +" +
-                                            range(newLine[begin], newLine[end] - newLine[begin]) + " @@");
+    moveTo(begin);
+    const size_t oldStart = oldLine;
+    const size_t newStart = newLine;
+    moveTo(end);
+    print.line("\033[36m", "@@ -" + range(oldStart, oldLine - oldStart) + " +" + range(newStart, newLine - newStart) +
+                               " @@");
     for (size_t k = begin; k < end; ++k) print.step(steps[k]);
     i = end;
   }

@@ -1,6 +1,7 @@
-// The unified diff of a file's text against its new layout, for --diff. The
-// shortest edit script comes from the dtl library; only the hunks and the
-// printing are done here.
+// The unified diff of a file's text against its new layout, for --diff, as
+// git writes it. Texts that differ only in blanks and line breaks (all that
+// the file modes change) are matched in one walk, in time linear in their
+// size; any others take the shortest edit script from the dtl library.
 #pragma once
 
 #include <string>
@@ -11,9 +12,16 @@ namespace tagloom {
 inline constexpr int kDiffContext = 3;
 
 // As `diff -u` and git print it: "--- a/NAME" and "+++ b/NAME", then hunks
-// with three lines of context, so that `patch -p1` or `git apply` can apply
-// it. Empty when the texts are equal. With `color`, terminal colour codes
-// mark the headers, the hunk lines, and the removed and added lines.
+// with three lines of context, the removed lines of each change before the
+// added ones, so that `git apply` and `patch -p1` apply it. Empty when the
+// texts are equal. With `color`, terminal colour codes mark the headers, the
+// hunk lines, and the removed and added lines.
 std::string unifiedDiff(std::string_view before, std::string_view after, std::string_view name, bool color);
+
+// `side` ("a/" or "b/") and `name` without a leading "./", as a header names
+// them: in double quotes with C escapes (octal for bytes above 127) when the
+// name holds a blank, a quote, a backslash, a control byte or a byte above
+// 127, as git quotes names and patch reads them.
+std::string diffHeaderName(std::string_view side, std::string_view name);
 
 }  // namespace tagloom

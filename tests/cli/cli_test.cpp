@@ -581,6 +581,60 @@ TEST(Cli, DiffShowsWhatInPlaceWouldDo) {
   EXPECT_NE(r.out.find("\n\033[32m+    <p>one</p>\033[m\n"), std::string::npos);
 }
 
+// Whether `diff`, made in the folder `site` below `folder` with `operands`,
+// applied with git apply (checked first) in one copy of that folder and with
+// patch -p1 in another, gives in both what -i makes of those operands.
+void expectDiffApplies(const TempFolder& folder, const std::string& operands, const std::string& diff) {
+  ASSERT_EQ(std::system("command -v patch >/dev/null && command -v git >/dev/null"), 0)
+      << "git and patch are needed to apply the diff (apt-get install git patch)";
+  TempFolder copies;
+  for (const char* copy : {"git", "patch", "laid-out"}) {
+    std::filesystem::copy(folder.file("site"), copies.file(copy), std::filesystem::copy_options::recursive);
+  }
+  copies.write("d.diff", diff);
+  const std::string git = "cd '" + copies.file("git") + "' && git apply --whitespace=nowarn ";
+  EXPECT_EQ(std::system((git + "--check '" + copies.file("d.diff") + "'").c_str()), 0) << diff;
+  EXPECT_EQ(std::system((git + "'" + copies.file("d.diff") + "'").c_str()), 0);
+  const std::string patch = "cd '" + copies.file("patch") + "' && patch -s -p1 < '" + copies.file("d.diff") + "'";
+  EXPECT_EQ(std::system(patch.c_str()), 0) << diff;
+  ASSERT_EQ(runBelow(copies, "laid-out", "-i -q " + operands).status, 0);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(copies.file("laid-out"))) {
+    if (!entry.is_regular_file()) continue;
+    const std::string below = std::filesystem::relative(entry.path(), copies.file("laid-out")).string();
+    const std::string expected = tagloom::test::readFile(entry.path().string());
+    EXPECT_EQ(tagloom::test::readFile(copies.file("git/" + below)), expected) << below;
+    EXPECT_EQ(tagloom::test::readFile(copies.file("patch/" + below)), expected) << below;
+  }
+}
+
+// The diffs are written as git writes them, names quoted where they need it,
+// and git apply and patch -p1 both take them.
+TEST(Cli, DiffsApplyWithGitAndPatch) {
+  TempFolder folder;
+  const std::string page = "<div>\n<p>x</p>\n<script>\nif (a) { b(); }\n</script>\n  </div>\n";
+  std::filesystem::create_directories(folder.file("site/sub dir"));
+  const std::string names[] = {"site/with blank.html", "site/quo\"te.html", "site/back\\slash.html",
+                               "site/caf\xC3\xA9.html", "site/sub dir/x.php", "site/tab\t.html", "site/plain.html"};
+  for (const std::string& name : names) folder.write(name, page);
+  folder.write("site/clean.html", kPageLaidOut);
+
+  Outcome r = runBelow(folder, "site", "--diff .");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("--- \"a/with blank.html\"\n+++ \"b/with blank.html\"\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--- \"a/caf\\303\\251.html\"\n"), std::string::npos);
+  EXPECT_NE(r.out.find("--- a/plain.html\n+++ b/plain.html\n"), std::string::npos);
+  EXPECT_EQ(r.out.find("a/./"), std::string::npos);
+  expectDiffApplies(folder, ".", r.out);
+
+  // Named with a leading "./", or from the folder above.
+  const std::string named = "./plain.html './with blank.html' ./sub\\ dir";
+  r = runBelow(folder, "site", "--diff " + named);
+  EXPECT_EQ(r.out.rfind("--- a/plain.html\n", 0), 0u) << r.out;
+  expectDiffApplies(folder, named, r.out);
+  r = runBelow(folder, "", "--diff ./site/sub\\ dir");
+  EXPECT_EQ(r.out.rfind("--- \"a/site/sub dir/x.php\"\n", 0), 0u) << r.out;
+}
+
 TEST(Cli, DiffColourFollowsTheTerminalNoColorAndTheOption) {
   TempFolder folder;
   folder.write("page.html", kPage);

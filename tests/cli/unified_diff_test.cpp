@@ -46,6 +46,55 @@ TEST(UnifiedDiff, Table) {
   }
 }
 
+// Texts that differ only in blanks and line breaks, as the file modes make
+// them: lines kept where they stand in the text apart from blanks.
+TEST(UnifiedDiff, BlanksOnly) {
+  struct Case {
+    std::string before;
+    std::string after;
+    std::string diff;  // after the two header lines
+  };
+  const Case cases[] = {
+      {"a\nb\nc\n", "a\n  b\nc\n", "@@ -1,3 +1,3 @@\n a\n-b\n+  b\n c\n"},
+      // A line broken in three; the removed line comes first.
+      {"a\nx{y}\nc\n", "a\nx{\n\ty\n}\nc\n", "@@ -1,3 +1,5 @@\n a\n-x{y}\n+x{\n+\ty\n+}\n c\n"},
+      // Changed lines next to each other are one run: all removed, then all added.
+      {"a\nb\nc\n", " a\n b\nc\n", "@@ -1,3 +1,3 @@\n-a\n-b\n+ a\n+ b\n c\n"},
+      // Blank lines are kept when they stand where they stood.
+      {"a\n\nb\n", "  a\n\n  b\n", "@@ -1,3 +1,3 @@\n-a\n+  a\n \n-b\n+  b\n"},
+      {"a\n  \nb\n", "a\n\nb\n", "@@ -1,3 +1,3 @@\n a\n-  \n+\n b\n"},
+      {"a\n\n\nb\n", "a\n\nb\n", "@@ -1,4 +1,3 @@\n a\n \n-\n b\n"},
+      // Trailing blanks dropped, and a line end added at the end.
+      {"a \nb", "a\nb\n", "@@ -1,2 +1,2 @@\n-a \n-b\n\\ No newline at end of file\n+a\n+b\n"},
+      // The same line twice: the one at the same place is kept.
+      {"x\nx\n", "x\n  x\n", "@@ -1,2 +1,2 @@\n x\n-x\n+  x\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(unifiedDiff(c.before, c.after, "p", false), "--- a/p\n+++ b/p\n" + c.diff) << c.diff;
+  }
+}
+
+TEST(UnifiedDiff, NamesAsGitWritesThem) {
+  struct Case {
+    std::string name;
+    std::string header;
+  };
+  const Case cases[] = {
+      {"site/p.html", "a/site/p.html"},
+      {"./site/p.html", "a/site/p.html"},
+      {".//p.html", "a/p.html"},
+      {"../up/p.html", "a/../up/p.html"},
+      {"with blank.html", "\"a/with blank.html\""},
+      {"tab\t.html", "\"a/tab\\t.html\""},
+      {"q\"uote\\.html", "\"a/q\\\"uote\\\\.html\""},
+      {"caf\xC3\xA9.html", "\"a/caf\\303\\251.html\""},
+      {std::string("nul\0\x7f", 5), "\"a/nul\\000\\177\""},
+      {"-", "a/-"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(diffHeaderName("a/", c.name), c.header) << c.name;
+  EXPECT_EQ(unifiedDiff("a\n", " a\n", "./x y", false), "--- \"a/x y\"\n+++ \"b/x y\"\n@@ -1 +1 @@\n-a\n+ a\n");
+}
+
 TEST(UnifiedDiff, Colour) {
   EXPECT_EQ(unifiedDiff("a\nb\n", "a\nc\n", "p", true),
             "\033[1m--- a/p\033[m\n\033[1m+++ b/p\033[m\n\033[36m@@ -1,2 +1,2 @@\033[m\n a\n"
@@ -84,22 +133,28 @@ std::string applyDiff(const std::string& before, const std::string& diff) {
     while (next < start) result.push_back(old[next++]);
     long seenOld = 0, seenNew = 0, leading = 0, trailing = 0;
     bool changed = false;
+    bool added = false;   // an added line since the last unchanged one
+    bool ordered = true;  // no removed line after an added one in a run of changes
     while (std::getline(d, line) && !line.starts_with("@@")) {
       if (line[0] == ' ') {
+        added = false;
         EXPECT_EQ(line.substr(1), old[next]);
         result.push_back(old[next++]);
         ++seenOld, ++seenNew;
         (changed ? trailing : leading)++;
       } else if (line[0] == '-') {
+        ordered = ordered && !added;
         EXPECT_EQ(line.substr(1), old[next]);
         ++next, ++seenOld, changed = true, trailing = 0;
       } else {
+        added = true;
         result.push_back(line.substr(1));
         ++seenNew, changed = true, trailing = 0;
       }
       line.clear();
     }
     EXPECT_EQ(seenOld, b);
+    EXPECT_EQ(ordered, true) << "a removed line after an added one";
     EXPECT_EQ(seenNew, e);
     EXPECT_LE(leading, 3);
     EXPECT_LE(trailing, 3);
@@ -144,6 +199,48 @@ TEST(UnifiedDiff, HunksRebuildTheNewText) {
     ASSERT_EQ(applyDiff(before, diff), after) << before << "--\n" << after << "--\n" << diff;
   }
   EXPECT_GT(differing, 2000);
+}
+
+}  // namespace
+}  // namespace tagloom
+
+namespace tagloom {
+namespace {
+
+// Texts re-laid as the file modes re-lay them: lines indented anew, broken in
+// two, trailing blanks dropped, blank lines emptied. The hunks rebuild the new
+// text, and each change lists its removed lines first.
+TEST(UnifiedDiff, BlankChangesRebuildTheNewText) {
+  std::mt19937 random(23);
+  const char* const words[] = {"a", "b", "x;", "{", "}", "<p>"};
+  const char* const blanks[] = {"", " ", "  ", "\t", "    "};
+  int differing = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string before, after;
+    for (unsigned n = random() % 30; n > 0; --n) {
+      std::vector<std::string> parts;
+      for (unsigned w = random() % 4; w > 0; --w) parts.push_back(words[random() % 6]);
+      std::string line = blanks[random() % 5];
+      for (const std::string& part : parts) line += part + " ";
+      if (random() % 2 == 0 && !line.empty()) line.pop_back();
+      before += line + "\n";
+      // The new layout of the same words.
+      std::string laid = blanks[random() % 5];
+      for (size_t k = 0; k < parts.size(); ++k) {
+        laid += parts[k];
+        if (k + 1 < parts.size()) laid += random() % 4 == 0 ? "\n" + std::string(blanks[random() % 5]) : " ";
+      }
+      after += laid + "\n";
+    }
+    std::string diff = unifiedDiff(before, after, "f", false);
+    if (before == after) {
+      EXPECT_EQ(diff, "");
+      continue;
+    }
+    ++differing;
+    ASSERT_EQ(applyDiff(before, diff), after) << before << "--\n" << after << "--\n" << diff;
+  }
+  EXPECT_GT(differing, 1500);
 }
 
 }  // namespace
