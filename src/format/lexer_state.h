@@ -127,6 +127,19 @@ struct LexerState {
   // expression: no code has come yet in the block, or the code before it
   // expects an operand.
   bool operandExpected = true;
+  // Whether the last code read in a script element was the keyword of a
+  // statement head (if, while, for, with), so that a "(" next opens the
+  // head; and whether the group open is such a head, after whose ")" an
+  // operand is expected, as at the start of a statement.
+  bool headKeyword = false;
+  bool headGroup = false;
+
+  // The next block starts with no code before it.
+  void startBlock() {
+    operandExpected = true;
+    headKeyword = false;
+    headGroup = false;
+  }
 
   bool inGroup() const { return groupDepth > 0; }
   // Whether the next token goes on with what this one left open.

@@ -264,7 +264,7 @@ class CodeLayout {
   void closeBlock() {
     s_.markupState = MarkupState::Ready;
     // The next block starts with no code before it.
-    s_.lexer.operandExpected = true;
+    s_.lexer.startBlock();
     // Line-break and dedent requests end with the block. Only keep-layout
     // mode leaves any behind (it never writes the breaks it is asked for);
     // dropping them lays the markup after the block out as in the other

@@ -341,6 +341,7 @@ Token CodeLexer<L>::next() {
   }
   // A literal is an operand: a "/" after it divides.
   if (token.literalFrom != nullptr && !token.literalIsComment) state_.operandExpected = false;
+  if constexpr (L == Language::Script) noteStatementHead(token);
   pos_ = token.end;
   return token;
 }
@@ -364,6 +365,7 @@ Token CodeLexer<L>::startToken() {
       return {TokenKind::CloseBrace, p, q};
     case '(':
       state_.operandExpected = true;
+      state_.headGroup = L == Language::Script && state_.headKeyword;
       state_.groupDepth = 1;
       return groupPiece(q);
     case ';':
@@ -387,6 +389,18 @@ Token CodeLexer<L>::startToken() {
   }
   if constexpr (L == Language::Script) state_.operandExpected = expectsOperandAfter(line_.start, p, q, state_.operandExpected);
   return {kind, p, q};
+}
+
+// A word run that ends with a statement keyword makes the next "(" a
+// statement's head; blanks and comments between them change nothing, any
+// other token does.
+template <Language L>
+void CodeLexer<L>::noteStatementHead(const Token& token) {
+  if (token.kind == TokenKind::Word) {
+    state_.headKeyword = endsWithStatementHead(line_.start, token.begin, token.end);
+  } else if (token.kind != TokenKind::Blank && token.kind != TokenKind::Comment) {
+    state_.headKeyword = false;
+  }
 }
 
 // The literal or comment that opens at p, or a token with no end.
@@ -437,7 +451,9 @@ Token CodeLexer<L>::groupPiece(const char* from) {
       ++state_.groupDepth;
     } else if (*q == ')') {
       if (--state_.groupDepth == 0) {
-        state_.operandExpected = false;
+        // A statement's head is followed by its body; any other group is an
+        // operand.
+        state_.operandExpected = state_.headGroup;
         return {TokenKind::Group, pos_, q + 1};
       }
     } else {

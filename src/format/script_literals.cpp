@@ -185,6 +185,15 @@ bool expectsOperandAfter(const char* lineStart, const char* from, const char* en
   }
 }
 
+bool endsWithStatementHead(const char* lineStart, const char* from, const char* end) {
+  const char* e = end;
+  while (e > from && isOperandBlank(e[-1])) --e;
+  const char* b = e;
+  while (b > from && isWordByte(b[-1])) --b;
+  const std::string_view word(b, static_cast<size_t>(e - b));
+  return (word == "if" || word == "while" || word == "for" || word == "with") && !isPartOfName(lineStart, b);
+}
+
 bool readHeredocOpener(const char* p, const char* end, std::string& label) {
   if (!startsWithText(p, end, "<<<")) return false;
   const char* q = p + 3;

@@ -45,6 +45,12 @@ bool opensPhpExpression(NextUnescaped& braceDollar, NextUnescaped& dollarBrace, 
 // [from, end) holds only blanks.
 bool expectsOperandAfter(const char* lineStart, const char* from, const char* end, bool otherwise);
 
+// Whether the word run [from, end) ends with if, while, for or with, as a
+// whole name (the same test as above, looking back as far as lineStart): a
+// "(" after it opens the head of a statement, and after the head's ")" an
+// operand is expected.
+bool endsWithStatementHead(const char* lineStart, const char* from, const char* end);
+
 // Whether a heredoc or nowdoc opener starts at `p`: "<<<", blanks, an
 // identifier (letters, digits and "_", not starting with a digit), bare or
 // in matching double or single quotes, then only blanks to `end`. Sets

@@ -214,5 +214,46 @@ TEST(CodeLexer, WalksALineToItsEnd) {
                                               "`x${f('}')}y`", " ", "+ ", "/[/]/g", ";", " ", "}", " ", "// c"}));
 }
 
+// Whether a "/" after the code of a script element's lines would start a
+// regular expression: the lines are read token by token from a fresh
+// block, each line with the state the last one left.
+struct AfterCodeCase {
+  const char* what;
+  std::vector<std::string> lines;
+  bool operandExpected;
+};
+
+bool operandExpectedAfter(const std::vector<std::string>& lines) {
+  test::ContextFixture f;
+  for (const std::string& text : lines) {
+    f.line = text;
+    f.lineContext.reset(f.line.data(), f.line.data() + f.line.size());
+    ScriptLexer lexer(f.state.lexer, f.lineContext, f.line.data());
+    while (lexer.position() < f.lineContext.end) lexer.next();
+  }
+  return f.state.lexer.operandExpected;
+}
+
+TEST(CodeLexer, ReadsTheCodeBeforeASlash) {
+  const std::vector<AfterCodeCase> cases = {
+      // A statement's head is followed by its body.
+      {"after the head of an if", {"if (ok) "}, true},
+      {"after the head of a while", {"while (a(b)) "}, true},
+      {"after the head of a for", {"for (i = 0; i < n; i++)"}, true},
+      {"after the head of a with", {"with (o)"}, true},
+      {"after else if", {"x(); else if (b)"}, true},
+      {"a comment between the keyword and its head", {"if /* c */ (ok)"}, true},
+      {"the keyword on the line before its head", {"if", "(ok)"}, true},
+      {"the head carried over a line", {"while (a &&", "b)"}, true},
+      {"after a call", {"f(ok)"}, false},
+      {"after a call whose name ends in a keyword", {"iff(ok)"}, false},
+      {"after a method named as a keyword", {"o.if(ok)"}, false},
+      {"after a name with $ before a keyword", {"$while(ok)"}, false},
+      {"a group after the head's group", {"if (a) (b)"}, false},
+      {"code between the keyword and the group", {"if x (ok)"}, false},
+  };
+  for (const AfterCodeCase& c : cases) EXPECT_EQ(operandExpectedAfter(c.lines), c.operandExpected) << c.what;
+}
+
 }  // namespace
 }  // namespace tagloom
