@@ -7,6 +7,7 @@ Settings settingsFrom(const Arguments& arguments) {
   Settings settings = Settings::fromArguments(arguments.units, arguments.indentList, arguments.breakList,
                                               arguments.verbatimList);
   settings.nestServerBlocks = arguments.nestServerBlocks;
+  settings.startIn = arguments.startIn;
   return settings;
 }
 
@@ -18,7 +19,7 @@ Arguments styleArguments(const std::string&) {
   // broke them (the line-break list empty). Markup is not nested in server code's
   // control structures: careful authors are split on it, and the whole
   // measured less with it.
-  return Arguments{"4t", "html", "x", "D", false};
+  return Arguments{"4t", "html", "x", "D", false, CodeStart::Markup};
 }
 
 }  // namespace tagloom

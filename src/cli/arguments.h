@@ -14,6 +14,7 @@ struct Arguments {
   std::string breakList;
   std::string verbatimList;
   bool nestServerBlocks = false;
+  CodeStart startIn = CodeStart::Markup;  // --start-in
 };
 
 // Whether `name` is a style that --style takes.

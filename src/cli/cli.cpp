@@ -173,6 +173,7 @@ class PassesBySettings {
 Arguments argumentsFor(const CommandLine& line, SettingsResolver& resolver, const std::string& path) {
   Arguments arguments = resolver.forFile(path).arguments();
   arguments.nestServerBlocks = line.nestServerBlocks;
+  arguments.startIn = line.startIn;
   return arguments;
 }
 

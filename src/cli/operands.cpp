@@ -94,6 +94,7 @@ Operands readOperands(const CommandLine& line, const PathExists& exists) {
   if (result.kind != OperandKind::Ready) return result;
 
   if (line.nestServerBlocks) result.settings.nestServerBlocks = true;
+  result.settings.startIn = line.startIn;
   if (result.files.empty()) {
     if (fileMode) return refuse(line.modeOption + " needs at least one file or folder");
     // The plain filter with nothing at all on its command line is the banner.

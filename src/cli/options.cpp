@@ -72,6 +72,19 @@ std::string setNestServerBlocks(CommandLine& line, const std::string&, const std
   return {};
 }
 
+std::string setStartIn(CommandLine& line, const std::string& spelling, const std::optional<std::string>& value) {
+  if (*value == "markup") {
+    line.startIn = CodeStart::Markup;
+  } else if (*value == "script") {
+    line.startIn = CodeStart::Script;
+  } else if (*value == "php") {
+    line.startIn = CodeStart::Server;
+  } else {
+    return spelling + " takes script, php or markup (not " + *value + ")";
+  }
+  return {};
+}
+
 template <std::vector<std::string> CommandLine::*patterns>
 std::string addPattern(CommandLine& line, const std::string&, const std::optional<std::string>& value) {
   (line.*patterns).push_back(*value);
@@ -139,6 +152,9 @@ constexpr OptionRow kOptions[] = {
     {'\0', "nest-server-blocks", OptionValue::None, setNestServerBlocks, HelpGroup::Option, "", "",
      "markup inside a control structure of server code (<?php if (...): ?> ... <?php endif; ?>, { ?> ... "
      "<?php } ?>) is one level deeper; else, elseif and case stand at the level of their if or switch"},
+    {'\0', "start-in", OptionValue::Required, setStartIn, HelpGroup::Option, "WHERE", "",
+     "read the first line as script code (script) or as the code of a <? ?> server block (php), for a selection "
+     "cut out of one; markup, the default, is a page's start"},
     {'i', "in-place", OptionValue::None, setMode<Mode::InPlace>, HelpGroup::Option, "", "",
      "replace each FILE with its new layout; say which changed"},
     {'\0', "check", OptionValue::None, setMode<Mode::Check>, HelpGroup::Option, "", "",

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/mode.h"
+#include "format/settings.h"
 
 namespace tagloom {
 
@@ -54,6 +55,7 @@ struct CommandLine {
   bool globCaseInsensitive = false;  // --glob-case-insensitive
   std::optional<std::string> showSettings;  // --show-settings FILE
   bool nestServerBlocks = false;  // --nest-server-blocks
+  CodeStart startIn = CodeStart::Markup;  // --start-in: what the first line is read as
   std::string problem;  // UsageError: what is wrong
   bool hint = false;    // UsageError: point the user at --help
 };

@@ -10,7 +10,12 @@
 namespace tagloom {
 
 Formatter::Formatter(const Settings& settings, Writer& out, LiteralLog* literals)
-    : settings_(settings), out_(out), literals_(literals) {}
+    : settings_(settings), out_(out), literals_(literals) {
+  // A selection of code begins inside a script element or a server block
+  // whose opener lies before it.
+  if (settings.startIn == CodeStart::Script) state_.markupState = MarkupState::Script;
+  if (settings.startIn == CodeStart::Server) state_.markupState = MarkupState::Server;
+}
 
 namespace {
 

@@ -79,6 +79,9 @@ class TagList {
   std::unordered_set<std::string, FoldedHash, FoldedEqual> entries_;
 };
 
+// What the input begins in.
+enum class CodeStart : uint8_t { Markup, Script, Server };
+
 // What a tag name is listed as, one bit for each list.
 enum TagKind : uint8_t { kIndentTag = 1, kBreakTag = 2, kVerbatimTag = 4 };
 
@@ -106,6 +109,9 @@ struct Settings {
   // (...): ?>" and "<?php endif; ?>", "{ ?>" and "<?php } ?>") is one level
   // deeper.
   bool nestServerBlocks = false;
+  // What the first line of the input is read as: markup, as a page begins;
+  // or, for a selection of code, script code or the code of a server block.
+  CodeStart startIn = CodeStart::Markup;
 
   // The TagKind bits of `name`: indentTags.contains(name) and so on.
   uint8_t kindsOf(std::string_view name) const;

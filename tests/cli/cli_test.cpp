@@ -126,6 +126,32 @@ TEST(Cli, ServerNestingReachesEveryWayOfReading) {
   EXPECT_EQ(r.status, 1) << r.out << r.err;
 }
 
+// An editor's selection of code: --start-in says where it begins.
+TEST(Cli, ASelectionOfCodeIsLaidOutAsCode) {
+  TempFolder folder;
+  folder.write("part.js", "if (a) {\nb();\n}\n");
+  struct Case {
+    std::string args;
+    std::string input;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"--start-in=script -", "  if (a) {\nb();\n}\n", "  if (a) {\n  \tb();\n  }\n"},
+      {"--start-in script part.js", "", "if (a) {\n\tb();\n}\n"},
+      {"--start-in=php --units 22", "if ($a) { echo 1; }\n?>\n<div>\n<p>x</p>\n</div>\n",
+       "if ($a) {\n  echo 1;\n}\n?>\n<div>\n  <p>x</p>\n</div>\n"},
+      {"--start-in=markup -", "if (a) {\nb();\n}\n", "if (a) {\nb();\n}\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = runIn(folder, c.args, c.input);
+    EXPECT_EQ(r.status, 0) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args;
+  }
+  Outcome r = runIn(folder, "--start-in=css -", "x\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "tagloom: --start-in takes script, php or markup (not css)\n" + kHelpHint);
+}
+
 TEST(Cli, EmptyInputWritesNothing) {
   Outcome r = run("4t D D D", "");
   EXPECT_EQ(r.status, 0);
