@@ -30,55 +30,44 @@ std::string closingCount(Mode mode, const Counts& counts) {
   return line + "\n";
 }
 
-}  // namespace
-
-int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& out, Writer& err, bool quiet,
-                PoolSize pool) {
-  std::vector<FileOutcome> outcomes(items.size());
-  Counts counts;
-  bool stopped = false;
-  // An interrupted run leaves no temporary file behind.
-  std::optional<InterruptCleanup> cleanup;
-  if (job.mode == Mode::InPlace) cleanup.emplace();
-
-  auto work = [&](size_t i) { outcomes[i] = processFile(job, items[i]); };
-  auto deliver = [&](size_t i) {
-    FileOutcome outcome = std::move(outcomes[i]);
-    if (job.mode != Mode::Check || !quiet) print(out, outcome.output);
-    switch (outcome.state) {
-      case FileState::Failed:
-        ++counts.failed;
-        // What went to standard output so far comes first, as at a terminal
-        // the two streams share one screen.
-        out.flush();
-        print(err, "tagloom: " + labelOf(items[i]) + ": " + outcome.problem + "\n");
+// Writes what one file's run produced and counts it: its output, and its
+// failure or, in the in-place mode, its rewrite reported on the error
+// stream.
+void deliverOutcome(const FileJob& job, const FileItem& item, const FileOutcome& outcome, Counts& counts,
+                    Writer& out, Writer& err, bool quiet) {
+  if (job.mode != Mode::Check || !quiet) print(out, outcome.output);
+  switch (outcome.state) {
+    case FileState::Failed:
+      ++counts.failed;
+      // What went to standard output so far comes first, as at a terminal
+      // the two streams share one screen.
+      out.flush();
+      print(err, "tagloom: " + labelOf(item) + ": " + outcome.problem + "\n");
+      err.flush();
+      break;
+    case FileState::Changed:
+      ++counts.changed;
+      if (job.mode == Mode::InPlace && !quiet) {
+        print(err, "reformatted " + item.name + "\n");
         err.flush();
-        break;
-      case FileState::Changed:
-        ++counts.changed;
-        if (job.mode == Mode::InPlace && !quiet) {
-          print(err, "reformatted " + items[i].name + "\n");
-          err.flush();
-        }
-        break;
-      case FileState::Unchanged:
-        ++counts.unchanged;
-        break;
-      case FileState::Skipped:
-        ++counts.skipped;
-        if (!quiet) {
-          out.flush();
-          print(err, "tagloom: " + labelOf(items[i]) + ": " + outcome.problem + "\n");
-          err.flush();
-        }
-        break;
-    }
-    // Output that can no longer be written is not worth producing.
-    stopped = out.failed() && job.mode != Mode::InPlace;
-    return !stopped;
-  };
-  runInOrder(items.size(), pool, work, deliver);
+      }
+      break;
+    case FileState::Unchanged:
+      ++counts.unchanged;
+      break;
+    case FileState::Skipped:
+      ++counts.skipped;
+      if (!quiet) {
+        out.flush();
+        print(err, "tagloom: " + labelOf(item) + ": " + outcome.problem + "\n");
+        err.flush();
+      }
+      break;
+  }
+}
 
+// The closing count and the exit status of the run.
+int finishRun(const FileJob& job, const Counts& counts, Writer& out, Writer& err, bool quiet) {
   bool outputFailed = !out.flush();
   if (outputFailed) {
     print(err, std::string("tagloom: writing standard output: ") + std::strerror(out.error()) + "\n");
@@ -91,6 +80,27 @@ int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& 
   if (counts.failed > 0 || outputFailed || reportsFailed) return 2;
   if ((job.mode == Mode::Check || job.mode == Mode::Diff) && counts.changed > 0) return 1;
   return 0;
+}
+
+}  // namespace
+
+int runFileMode(const FileJob& job, const std::vector<FileItem>& items, Writer& out, Writer& err, bool quiet,
+                PoolSize pool) {
+  std::vector<FileOutcome> outcomes(items.size());
+  Counts counts;
+  // An interrupted run leaves no temporary file behind.
+  std::optional<InterruptCleanup> cleanup;
+  if (job.mode == Mode::InPlace) cleanup.emplace();
+
+  auto work = [&](size_t i) { outcomes[i] = processFile(job, items[i]); };
+  auto deliver = [&](size_t i) {
+    const FileOutcome outcome = std::move(outcomes[i]);
+    deliverOutcome(job, items[i], outcome, counts, out, err, quiet);
+    // Output that can no longer be written is not worth producing.
+    return !(out.failed() && job.mode != Mode::InPlace);
+  };
+  runInOrder(items.size(), pool, work, deliver);
+  return finishRun(job, counts, out, err, quiet);
 }
 
 }  // namespace tagloom

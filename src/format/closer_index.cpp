@@ -40,6 +40,9 @@ std::string closerOf(std::string_view name) { return isServerName(name) ? "?>" :
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Names that begin with a letter are found in the sorted sides.
+bool isGrouped(std::string_view name) { return !name.empty() && isLetter(name.front()); }
+
 // Occurrences of `marker` that begin in [from, limit), each search resuming
 // two bytes after the previous find.
 int64_t countBefore(const char* from, const char* limit, const char* end, std::string_view marker) {
@@ -293,66 +296,47 @@ CloserIndex::Places CloserIndex::collect(std::vector<uint32_t>& own, const Side&
   return Places{own.data(), own.size()};
 }
 
-const CloserIndex::Table* CloserIndex::tableFor(std::string_view name) {
-  auto found = tables_.find(name);
-  if (found != tables_.end()) return found->second.closerCount == 0 ? nullptr : &found->second;
+// The closers of `name`, ascending: grouped names from the sorted side,
+// the others ("--", "?" and the empty name of a continued tag) searched
+// for over the whole line.
+CloserIndex::Places CloserIndex::closersOf(std::vector<uint32_t>& own, std::string_view name) {
+  if (!isGrouped(name)) {
+    collectAll(own, start_, end_, closerOf(name));
+    return Places{own.data(), own.size()};
+  }
+  if (!closers_.built) buildSide(closers_);
+  return collect(own, closers_, name);
+}
 
-  // Openers and closers, each ascending. A name without closers on the
-  // line needs no table: nothing can pair.
-  std::vector<uint32_t> ownClosers;
-  Places closers;
-  const bool grouped = !name.empty() && isLetter(name.front());
-  if (grouped) {
-    if (!closers_.built) buildSide(closers_);
-    closers = collect(ownClosers, closers_, name);
-  } else {
-    collectAll(ownClosers, start_, end_, closerOf(name));
-    closers = Places{ownClosers.data(), ownClosers.size()};
-  }
-  // The other names ("--", "?" and the empty name of a continued tag) are
-  // searched for over the whole line: their table is kept even when empty.
-  if (closers.count == 0) {
-    if (!grouped) tables_[name];
-    return nullptr;
-  }
-  Table& table = tables_[name];
-  // Moved, the list keeps its storage: a view of it stays valid.
-  table.ownClosers = std::move(ownClosers);
-  Places openers;
-  if (grouped) {
+// The openers of `name`, ascending. An offset can hold both an opener and a
+// closer (with an empty name "</" is also "<"): it is one closer, which
+// leaves the balance as it was, so such openers are left out. That happens
+// only when the opener begins the closer, and then at every closer.
+CloserIndex::Places CloserIndex::openersOf(std::vector<uint32_t>& own, std::string_view name, Places closers) {
+  if (isGrouped(name)) {
     if (!openers_.built) buildSide(openers_);
-    openers = collect(table.ownOpeners, openers_, name);
-  } else {
-    collectAll(table.ownOpeners, start_, end_, openerOf(name));
-    // An offset can hold both an opener and a closer (with an empty name
-    // "</" is also "<"): it is one closer, which leaves the balance as it
-    // was, so such openers are left out. That happens only when the opener
-    // begins the closer, and then at every closer: no closer ever pairs
-    // with an opener, and every answer stays none.
-    std::vector<uint32_t>& own = table.ownOpeners;
-    size_t kept = 0;
-    size_t j = 0;
-    for (uint32_t at : own) {
-      while (j < closers.count && closers.at[j] < at) ++j;
-      if (j == closers.count || closers.at[j] != at) own[kept++] = at;
-    }
-    own.resize(kept);
-    openers = Places{own.data(), own.size()};
+    return collect(own, openers_, name);
   }
-  table.openers = openers.at;
-  table.openerCount = openers.count;
-  table.closers = closers.at;
-  table.closerCount = closers.count;
+  collectAll(own, start_, end_, openerOf(name));
+  size_t kept = 0;
+  size_t j = 0;
+  for (uint32_t at : own) {
+    while (j < closers.count && closers.at[j] < at) ++j;
+    if (j == closers.count || closers.at[j] != at) own[kept++] = at;
+  }
+  own.resize(kept);
+  return Places{own.data(), own.size()};
+}
 
-  // Each opener with the closer that pairs with it, by a stack of waiting
-  // openers threaded through `answer` (each holds the one below it).
-  const uint32_t* o = openers.at;
-  const uint32_t* c = closers.at;
-  const size_t nO = openers.count;
-  const size_t nC = closers.count;
+// Each opener with the index of the closer that pairs with it, or kNone,
+// by a stack of waiting openers threaded through `answer` (each holds the
+// one below it).
+void CloserIndex::pairOpeners(Table& table) {
+  const uint32_t* o = table.openers;
+  const uint32_t* c = table.closers;
+  const size_t nO = table.openerCount;
+  const size_t nC = table.closerCount;
   std::vector<uint32_t>& answer = table.answer;
-  answer.assign(nO, kNone);
-  if (!grouped && closerOf(name).starts_with(openerOf(name))) return &table;
   uint32_t top = kNone;
   size_t i = 0;
   for (size_t j = 0; j < nC; ++j) {
@@ -371,11 +355,20 @@ const CloserIndex::Table* CloserIndex::tableFor(std::string_view name) {
     answer[top] = kNone;
     top = below;
   }
-  // From the right, each pair becomes an answer. A query just before opener
-  // k walks to its pair m, where the balance is back where it began: the
-  // next closer answers if it comes before the next opener, else that
-  // opener's answer does. The openers between k and its pair are as many
-  // as the closers between them, which all pair inside.
+}
+
+// From the right, each pair becomes the answer of a query just before its
+// opener. A query just before opener k walks to its pair m, where the
+// balance is back where it began: the next closer answers if it comes
+// before the next opener, else that opener's answer does. The openers
+// between k and its pair are as many as the closers between them, which
+// all pair inside.
+void CloserIndex::answersFromPairs(Table& table) {
+  const uint32_t* o = table.openers;
+  const uint32_t* c = table.closers;
+  const size_t nO = table.openerCount;
+  const size_t nC = table.closerCount;
+  std::vector<uint32_t>& answer = table.answer;
   size_t firstAfter = nC;  // the first closer after o[k]
   for (size_t k = nO; k-- > 0;) {
     while (firstAfter > 0 && c[firstAfter - 1] > o[k]) --firstAfter;
@@ -388,6 +381,33 @@ const CloserIndex::Table* CloserIndex::tableFor(std::string_view name) {
       answer[k] = next < nO ? answer[next] : kNone;
     }
   }
+}
+
+const CloserIndex::Table* CloserIndex::tableFor(std::string_view name) {
+  auto found = tables_.find(name);
+  if (found != tables_.end()) return found->second.closerCount == 0 ? nullptr : &found->second;
+
+  // A name without closers on the line needs no table: nothing can pair.
+  // Names searched for over the whole line keep theirs even when empty.
+  std::vector<uint32_t> ownClosers;
+  const Places closers = closersOf(ownClosers, name);
+  if (closers.count == 0) {
+    if (!isGrouped(name)) tables_[name];
+    return nullptr;
+  }
+  Table& table = tables_[name];
+  // Moved, the list keeps its storage: a view of it stays valid.
+  table.ownClosers = std::move(ownClosers);
+  const Places openers = openersOf(table.ownOpeners, name, closers);
+  table.openers = openers.at;
+  table.openerCount = openers.count;
+  table.closers = closers.at;
+  table.closerCount = closers.count;
+  table.answer.assign(openers.count, kNone);
+  // When the opener begins the closer, no closer ever pairs with an opener.
+  if (!isGrouped(name) && closerOf(name).starts_with(openerOf(name))) return &table;
+  pairOpeners(table);
+  answersFromPairs(table);
   return &table;
 }
 

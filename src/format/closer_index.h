@@ -81,6 +81,10 @@ class CloserIndex {
     size_t count = 0;
   };
   Places collect(std::vector<uint32_t>& own, const Side& side, std::string_view name) const;
+  Places closersOf(std::vector<uint32_t>& own, std::string_view name);
+  Places openersOf(std::vector<uint32_t>& own, std::string_view name, Places closers);
+  static void pairOpeners(Table& table);
+  static void answersFromPairs(Table& table);
   // The table of `name`, or nullptr when the line holds no closer of it.
   const Table* tableFor(std::string_view name);
   void buildServerMarks();

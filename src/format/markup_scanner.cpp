@@ -113,6 +113,62 @@ const char* firstMark(const char* p, const char* end) {
   }
 }
 
+// Between a tag's attributes (InTag): the earliest of ">", a quote and
+// "<?" decides. Returns where reading goes on, or the end of the inside of
+// the tag with the state TagDone, or nullptr when none is left on the line.
+const char* stepInTag(MarkupState& ms, const char* p, const char* end) {
+  const char* mark = firstMark(p, end);
+  if (mark == nullptr) return nullptr;
+  if (*mark == '>') {
+    ms = MarkupState::TagDone;
+    return mark + 1;
+  }
+  if (*mark == '<') {
+    ms = MarkupState::TagServer;
+    return mark + 2;
+  }
+  ms = *mark == '"' ? MarkupState::TagDq : MarkupState::TagSq;
+  return mark + 1;
+}
+
+// Inside a server block of a tag: the block's code is read as PHP reads it,
+// so a "?>" in one of its strings or comments does not end it. Returns
+// where reading goes on, back in the state the block opened in, or nullptr
+// when the block does not end on the line.
+const char* stepInTagServer(MarkupScan& c, const char* p) {
+  const char* serverClose = findServerBlockEnd(c.line, p);
+  if (serverClose == nullptr) return nullptr;
+  MarkupState& ms = c.state;
+  ms = ms == MarkupState::TagServer     ? MarkupState::InTag
+       : ms == MarkupState::TagDqServer ? MarkupState::TagDq
+                                        : MarkupState::TagSq;
+  return serverClose + 2;
+}
+
+// Inside a quoted value (TagDq or TagSq): its closing quote, or a "<?".
+// A value that never closes on this line is taken to end the tag at the
+// next ">", or, when there is none but the other quote is left, at the end
+// of the line; then the state is TagDone, or still in the value.
+const char* stepInValue(MarkupState& ms, const char* p, const char* end) {
+  const bool dq = ms == MarkupState::TagDq;
+  const char* mark = dq ? firstMark<'"'>(p, end) : firstMark<'\''>(p, end);
+  if (mark != nullptr && *mark == '<') {
+    ms = dq ? MarkupState::TagDqServer : MarkupState::TagSqServer;
+    return mark + 2;
+  }
+  if (mark != nullptr) {
+    ms = MarkupState::InTag;
+    return mark + 1;
+  }
+  const char* gt = findByte(p, end, '>');
+  if (gt != nullptr) {
+    ms = MarkupState::TagDone;
+    return gt + 1;
+  }
+  if (findByte(p, end, dq ? '\'' : '"') != nullptr) ms = MarkupState::TagDone;
+  return end;
+}
+
 // The inside of a tag from `p`, through its ">" or to the end of the line.
 // Quoted values may hold ">" and embedded "<?" ... "?>" blocks, which may in
 // turn hold any quote. Of the markers ">", '"', "'" and "<?" the earliest
@@ -121,62 +177,22 @@ const char* firstMark(const char* p, const char* end) {
 const char* scanInsideTag(MarkupScan& c, const char* p) {
   const char* end = c.line.end;
   MarkupState& ms = c.state;
-  for (;;) {
+  while (ms != MarkupState::TagDone && p != nullptr && p != end) {
     switch (ms) {
-      case MarkupState::InTag: {
-        const char* mark = firstMark(p, end);
-        if (mark == nullptr) return end;
-        if (*mark == '>') {
-          ms = MarkupState::TagDone;
-          return mark + 1;
-        }
-        if (*mark == '<') {
-          p = mark + 2;
-          ms = MarkupState::TagServer;
-        } else {
-          p = mark + 1;
-          ms = *mark == '"' ? MarkupState::TagDq : MarkupState::TagSq;
-        }
+      case MarkupState::InTag:
+        p = stepInTag(ms, p, end);
         break;
-      }
       case MarkupState::TagServer:
       case MarkupState::TagDqServer:
-      case MarkupState::TagSqServer: {
-        // The block's code is read as PHP reads it: a "?>" in one of its
-        // strings or comments does not end it.
-        const char* serverClose = findServerBlockEnd(c.line, p);
-        if (serverClose == nullptr) return end;
-        p = serverClose + 2;
-        ms = ms == MarkupState::TagServer     ? MarkupState::InTag
-             : ms == MarkupState::TagDqServer ? MarkupState::TagDq
-                                              : MarkupState::TagSq;
+      case MarkupState::TagSqServer:
+        p = stepInTagServer(c, p);
         break;
-      }
-      default: {  // TagDq or TagSq
-        const bool dq = ms == MarkupState::TagDq;
-        const char* mark = dq ? firstMark<'"'>(p, end) : firstMark<'\''>(p, end);
-        if (mark != nullptr && *mark == '<') {
-          p = mark + 2;
-          ms = dq ? MarkupState::TagDqServer : MarkupState::TagSqServer;
-        } else if (mark != nullptr) {
-          p = mark + 1;
-          ms = MarkupState::InTag;
-        } else {
-          // The value never closes on this line: the tag is taken to end at
-          // the next ">", or, when there is none but another marker is left,
-          // at the end of the line.
-          const char* gt = findByte(p, end, '>');
-          if (gt != nullptr) {
-            ms = MarkupState::TagDone;
-            return gt + 1;
-          }
-          if (findByte(p, end, dq ? '\'' : '"') != nullptr) ms = MarkupState::TagDone;
-          return end;
-        }
+      default:  // TagDq or TagSq
+        p = stepInValue(ms, p, end);
         break;
-      }
     }
   }
+  return p != nullptr ? p : end;
 }
 
 // Reads a tag's name from the byte after its "<": returns whether the tag

@@ -144,6 +144,18 @@ bool isOperandKeyword(std::string_view word) {
   return false;
 }
 
+// The last bytes of code after which an operand is expected.
+struct OperandBefore {
+  bool of[256] = {};
+  constexpr OperandBefore() {
+    for (unsigned char c : {'+', '-', '(', ',', '=', ':', '[', '!', '&', '|', '?', '{', '}', ';', '*', '%', '<', '>',
+                            '~', '^'}) {
+      of[c] = true;
+    }
+  }
+};
+constexpr OperandBefore kOperandBefore;
+
 }  // namespace
 
 bool expectsOperandAfter(const char* lineStart, const char* from, const char* end, bool otherwise) {
@@ -156,33 +168,9 @@ bool expectsOperandAfter(const char* lineStart, const char* from, const char* en
     while (b > from && isWordByte(b[-1])) --b;
     return isOperandKeyword(std::string_view(b, static_cast<size_t>(e - b))) && !isPartOfName(lineStart, b);
   }
-  switch (c) {
-    case '+':
-    case '-':
-      // "++" and "--" end an operand.
-      return !(e - 1 > from && e[-2] == c);
-    case '(':
-    case ',':
-    case '=':
-    case ':':
-    case '[':
-    case '!':
-    case '&':
-    case '|':
-    case '?':
-    case '{':
-    case '}':
-    case ';':
-    case '*':
-    case '%':
-    case '<':
-    case '>':
-    case '~':
-    case '^':
-      return true;
-    default:
-      return false;
-  }
+  // "++" and "--" end an operand.
+  if ((c == '+' || c == '-') && e - 1 > from && e[-2] == c) return false;
+  return kOperandBefore.of[static_cast<unsigned char>(c)];
 }
 
 bool endsWithStatementHead(const char* lineStart, const char* from, const char* end) {
