@@ -11,6 +11,7 @@ namespace tagloom {
 // No byte above 127 is a letter or a digit.
 constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isHexDigit(char c) { return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // A byte that goes on a word run or an identifier.

@@ -21,6 +21,7 @@ enum class LiteralKind : uint8_t {
   BlockComment,  // /* ... */
   Regex,         // /.../flags, open only between a group's piece and the expression
   LineComment,   // to the end of the line
+  IdentifierEscape,  // \u{...} in a script's identifier: its braces are no block
 };
 
 // What a template frame holds: see TemplateFrames.

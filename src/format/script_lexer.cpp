@@ -101,6 +101,16 @@ const char* opensHeredoc(PhpLexer& lexer, const char* p, const char*) {
   return readHeredocOpener(p, lexer.line().end, lexer.state().heredocLabel) ? lexer.line().end : nullptr;
 }
 
+// "\u{" that begins a code point escape of an identifier ("\u{41}BC"):
+// hex digits and "}" follow on the line.
+const char* opensIdentifierEscape(ScriptLexer& lexer, const char* p, const char*) {
+  const char* end = lexer.line().end;
+  if (!startsWithText(p, end, "\\u{")) return nullptr;
+  const char* q = p + 3;
+  while (q < end && isHexDigit(*q)) ++q;
+  return q > p + 3 && q < end && *q == '}' ? p + 3 : nullptr;
+}
+
 // ---- Readers ---------------------------------------------------------------
 
 // The token ends at `after`, closing `kind`; or, when `after` is null, at
@@ -179,6 +189,13 @@ const char* readRegex(ScriptLexer& lexer, const char* from) {
   return after != nullptr ? after : line.end;
 }
 
+// The escape's hex digits and its "}", which the opener saw on the line.
+const char* readIdentifierEscape(ScriptLexer& lexer, const char* from) {
+  while (isHexDigit(*from)) ++from;
+  lexer.state().open = LiteralKind::None;
+  return from + 1;
+}
+
 // A line of a heredoc body: the whole line, or, on the closing line (the
 // label after the line's blanks, followed by a byte that cannot go on an
 // identifier), the label, after which the code goes on.
@@ -214,6 +231,8 @@ struct Rules<Language::Script> {
       {LiteralKind::Regex, '/', opensRegex, readRegex, Ends::OnThisLine, true, RunStop::Always},
       {LiteralKind::LineComment, '<', opensHtmlComment, nullptr, Ends::AtLineEnd, false, RunStop::WhenItOpens},
       {LiteralKind::LineComment, '-', opensCloseComment, nullptr, Ends::AtLineEnd, false, RunStop::Never},
+      {LiteralKind::IdentifierEscape, '\\', opensIdentifierEscape, readIdentifierEscape, Ends::OnThisLine, false,
+       RunStop::WhenItOpens},
   };
 };
 

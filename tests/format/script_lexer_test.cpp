@@ -147,6 +147,16 @@ const std::vector<TokenCase> kCases = {
     {"heredoc in a group closes into it", "EOT, 2);", 0, TokenState::ParenHeredoc, 1, "EOT", TokenState::Parens, 1,
      MarkupState::Server},
 
+    // Code point escapes of identifiers: their braces open no block.
+    {"identifier escape", "\\u{41}BC = 1;", 0, TokenState::None, 0, "\\u{41}", TokenState::None, 0, MarkupState::Script, 0},
+    {"identifier escape inside a name", "a\\u{62}c", 1, TokenState::None, 0, "\\u{62}", TokenState::None, 0},
+    {"a word run stops before an identifier escape", "a\\u{62}c", 0, TokenState::None, 0, "a", TokenState::Word, 0},
+    {"operator run stops before an identifier escape", "=\\u{41}", 0, TokenState::None, 0, "=", TokenState::Other, 0},
+    {"no escape without hex digits", "\\u{}x", 0, TokenState::None, 0, "\\", TokenState::Other, 0},
+    {"no escape without its }", "\\u{41 x", 0, TokenState::None, 0, "\\", TokenState::Other, 0},
+    {"no identifier escape in a server block", "\\u{41}", 0, TokenState::None, 0, "\\", TokenState::Other, 0,
+     MarkupState::Server},
+
     // Comments the layout must leave whole.
     {"# comment in a server block", "# a; {", 0, TokenState::None, 0, "# a; {", TokenState::None, 0, MarkupState::Server, -1},
     {"#[ is an attribute", "#[A]", 0, TokenState::None, 0, "#[", TokenState::Other, 0, MarkupState::Server},
