@@ -2,8 +2,10 @@
 // settings they stand for.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "cli/line_range.h"
 #include "format/settings.h"
 
 namespace tagloom {
@@ -15,6 +17,7 @@ struct Arguments {
   std::string verbatimList;
   bool nestServerBlocks = false;
   CodeStart startIn = CodeStart::Markup;  // --start-in
+  std::optional<LineRange> lines = std::nullopt;  // --lines: the plain filter re-lays only these
 };
 
 // Whether `name` is a style that --style takes.

@@ -106,7 +106,8 @@ int tooFewArguments(const CommandLine& line) {
 int streamFilter(const Arguments& settings, int fd, const std::string& readLabel) {
   FdSink sink(kStandardOutput);
   Writer out(sink);
-  StreamResult result = formatStream(settingsFrom(settings), fd, out);
+  StreamResult result = settings.lines ? formatStreamLines(settingsFrom(settings), fd, out, *settings.lines)
+                                       : formatStream(settingsFrom(settings), fd, out);
   if (result.writeError != 0) {
     reportError("writing standard output", result.writeError);
     return kTrouble;
@@ -174,6 +175,7 @@ Arguments argumentsFor(const CommandLine& line, SettingsResolver& resolver, cons
   Arguments arguments = resolver.forFile(path).arguments();
   arguments.nestServerBlocks = line.nestServerBlocks;
   arguments.startIn = line.startIn;
+  arguments.lines = line.lines;
   return arguments;
 }
 

@@ -95,6 +95,7 @@ Operands readOperands(const CommandLine& line, const PathExists& exists) {
 
   if (line.nestServerBlocks) result.settings.nestServerBlocks = true;
   result.settings.startIn = line.startIn;
+  result.settings.lines = line.lines;
   if (result.files.empty()) {
     if (fileMode) return refuse(line.modeOption + " needs at least one file or folder");
     // The plain filter with nothing at all on its command line is the banner.
@@ -102,6 +103,7 @@ Operands readOperands(const CommandLine& line, const PathExists& exists) {
     return result;
   }
   if (std::string problem = settingsAmongFiles(line, result, exists); !problem.empty()) return refuse(problem);
+  if (line.lines && result.files.size() > 1) return refuse("--lines re-lays one text: standard input or one file");
   if (std::count(result.files.begin(), result.files.end(), "-") > 1) {
     return refuse("- (standard input) can be given only once");
   }

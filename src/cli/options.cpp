@@ -85,6 +85,12 @@ std::string setStartIn(CommandLine& line, const std::string& spelling, const std
   return {};
 }
 
+std::string setLines(CommandLine& line, const std::string& spelling, const std::optional<std::string>& value) {
+  line.lines = parseLineRange(*value);
+  if (!line.lines) return spelling + " takes FROM-TO, two line numbers from 1 on, such as 10-20 (not " + *value + ")";
+  return {};
+}
+
 template <std::vector<std::string> CommandLine::*patterns>
 std::string addPattern(CommandLine& line, const std::string&, const std::optional<std::string>& value) {
   (line.*patterns).push_back(*value);
@@ -155,6 +161,9 @@ constexpr OptionRow kOptions[] = {
     {'\0', "start-in", OptionValue::Required, setStartIn, HelpGroup::Option, "WHERE", "",
      "read the first line as script code (script) or as the code of a <? ?> server block (php), for a selection "
      "cut out of one; markup, the default, is a page's start"},
+    {'\0', "lines", OptionValue::Required, setLines, HelpGroup::Option, "FROM-TO", "",
+     "re-lay only lines FROM to TO (counted from 1), in the state the lines before them leave; every other line "
+     "is written as read (for an editor that sends the whole text); not with -i, --check or --diff"},
     {'i', "in-place", OptionValue::None, setMode<Mode::InPlace>, HelpGroup::Option, "", "",
      "replace each FILE with its new layout; say which changed"},
     {'\0', "check", OptionValue::None, setMode<Mode::Check>, HelpGroup::Option, "", "",
@@ -256,6 +265,7 @@ void checkTogether(CommandLine& line, bool colorGiven) {
   if (!walks && !line.includes.empty()) return fail(line, "--include applies only to -i, --check and --diff");
   if (!walks && !line.excludes.empty()) return fail(line, "--exclude applies only to -i, --check and --diff");
   if (colorGiven && line.mode != Mode::Diff) return fail(line, "--color applies only to --diff");
+  if (walks && line.lines) return fail(line, "--lines applies only without -i, --check and --diff");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/line_range.h"
 #include "cli/mode.h"
 #include "format/settings.h"
 
@@ -56,6 +57,7 @@ struct CommandLine {
   std::optional<std::string> showSettings;  // --show-settings FILE
   bool nestServerBlocks = false;  // --nest-server-blocks
   CodeStart startIn = CodeStart::Markup;  // --start-in: what the first line is read as
+  std::optional<LineRange> lines;         // --lines: only these are re-laid
   std::string problem;  // UsageError: what is wrong
   bool hint = false;    // UsageError: point the user at --help
 };

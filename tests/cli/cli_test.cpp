@@ -152,6 +152,37 @@ TEST(Cli, ASelectionOfCodeIsLaidOutAsCode) {
   EXPECT_EQ(r.err, "tagloom: --start-in takes script, php or markup (not css)\n" + kHelpHint);
 }
 
+// An editor that sends the whole text and asks for some lines: those are
+// re-laid in the state the lines before them leave, the others pass as read.
+TEST(Cli, OnlyTheLinesAskedForAreRelaid) {
+  TempFolder folder;
+  const std::string page = "<div>\n<p>a</p>\n<script>\nif (a) { b(); }\nif (c) { d(); }\n</script>\n<p>z</p>\n</div>";
+  folder.write("page.html", page);
+  struct Case {
+    std::string lines;
+    std::string out;
+  };
+  const Case cases[] = {
+      // Inside the script: read as code, at the level of the div.
+      {"5-5", "<div>\n<p>a</p>\n<script>\nif (a) { b(); }\n    if (c) {\n    \td();\n    }\n</script>\n<p>z</p>\n</div>"},
+      {"2-4", "<div>\n    <p>a</p>\n    <script>\n    if (a) {\n    \tb();\n    }\nif (c) { d(); }\n</script>\n<p>z</p>\n</div>"},
+      // The last line, without a line end: laid out, it ends with one.
+      {"7-8", "<div>\n<p>a</p>\n<script>\nif (a) { b(); }\nif (c) { d(); }\n</script>\n    <p>z</p>\n</div>\n"},
+      {"1-1", page},
+      {"9-20", page},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& args : {"--lines=" + c.lines + " page.html", "--lines " + c.lines + " -"}) {
+      Outcome r = runIn(folder, args, page);
+      EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
+      EXPECT_EQ(r.out, c.out) << args;
+    }
+  }
+  Outcome r = runIn(folder, "--lines=1-2 page.html page.html");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "tagloom: --lines re-lays one text: standard input or one file\n" + kHelpHint);
+}
+
 TEST(Cli, EmptyInputWritesNothing) {
   Outcome r = run("4t D D D", "");
   EXPECT_EQ(r.status, 0);

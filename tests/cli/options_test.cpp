@@ -121,6 +121,22 @@ TEST(Options, EveryOptionHasALongNameAHandlerAndHelp) {
   }
 }
 
+TEST(Options, WhereTheTextStartsAndWhichLinesAreRelaid) {
+  EXPECT_EQ(parseCommandLine({"--start-in=script"}).startIn, CodeStart::Script);
+  EXPECT_EQ(parseCommandLine({"--start-in", "php"}).startIn, CodeStart::Server);
+  EXPECT_EQ(parseCommandLine({"--start-in=php", "--start-in=markup"}).startIn, CodeStart::Markup);
+  EXPECT_EQ(parseCommandLine({}).startIn, CodeStart::Markup);
+  const CommandLine line = parseCommandLine({"--lines", "7-12"});
+  ASSERT_TRUE(line.lines.has_value());
+  EXPECT_EQ(line.lines->from, 7u);
+  EXPECT_EQ(line.lines->to, 12u);
+  const CommandLine one = parseCommandLine({"--lines=3-3"});
+  ASSERT_TRUE(one.lines.has_value());
+  EXPECT_EQ(one.lines->from, 3u);
+  EXPECT_EQ(one.lines->to, 3u);
+  EXPECT_FALSE(parseCommandLine({}).lines.has_value());
+}
+
 TEST(Options, HelpAndVersionActWhereTheyStand) {
   EXPECT_EQ(parseCommandLine({"--help"}).action, Action::Help);
   EXPECT_EQ(parseCommandLine({"4t", "-h"}).action, Action::Help);
@@ -158,6 +174,14 @@ TEST(Options, UsageErrors) {
       {{"--check", "--color=always"}, "--color applies only to --diff"},
       {{"--include=*.html", "x"}, "--include applies only to -i, --check and --diff"},
       {{"--exclude", "x", "y"}, "--exclude applies only to -i, --check and --diff"},
+      {{"--start-in", "css"}, "--start-in takes script, php or markup (not css)"},
+      {{"--lines=5"}, "--lines takes FROM-TO, two line numbers from 1 on, such as 10-20 (not 5)"},
+      {{"--lines=0-3"}, "--lines takes FROM-TO, two line numbers from 1 on, such as 10-20 (not 0-3)"},
+      {{"--lines=4-3"}, "--lines takes FROM-TO, two line numbers from 1 on, such as 10-20 (not 4-3)"},
+      {{"--lines=1-2x"}, "--lines takes FROM-TO, two line numbers from 1 on, such as 10-20 (not 1-2x)"},
+      {{"--lines=-2"}, "--lines takes FROM-TO, two line numbers from 1 on, such as 10-20 (not -2)"},
+      {{"--lines=1-99999999999999999999"}, "--lines takes FROM-TO, two line numbers from 1 on, such as 10-20 (not 1-99999999999999999999)"},
+      {{"--lines=1-2", "--check", "x"}, "--lines applies only without -i, --check and --diff"},
   };
   for (const Case& c : cases) {
     CommandLine line = parseCommandLine(c.args);
