@@ -115,6 +115,26 @@ class TemplateFrames {
   std::vector<uint64_t> bigCounts_;
 };
 
+// The braces open around the scan position in a script element, innermost
+// last: whether each opened an object literal or a block. A bit per brace.
+class BraceKinds {
+ public:
+  void open(bool objectLiteral) { kinds_.push_back(objectLiteral); }
+  // Closes the innermost brace; returns whether it opened an object
+  // literal. A "}" with none open closes a block.
+  bool close() {
+    if (kinds_.empty()) return false;
+    const bool objectLiteral = kinds_.back();
+    kinds_.pop_back();
+    return objectLiteral;
+  }
+  bool inObjectLiteral() const { return !kinds_.empty() && kinds_.back(); }
+  void clear() { kinds_.clear(); }
+
+ private:
+  std::vector<bool> kinds_;
+};
+
 struct LexerState {
   // The literal or block comment that the next byte read continues.
   LiteralKind open = LiteralKind::None;
@@ -134,12 +154,20 @@ struct LexerState {
   // operand is expected, as at the start of a statement.
   bool headKeyword = false;
   bool headGroup = false;
+  // Whether, where an operand is expected, a statement may start too, so
+  // that a "{" there opens a block rather than an object literal: no code
+  // yet, or after ";", "{", a block's "}", a statement's head, "=>", else,
+  // do, or a label or case's ":".
+  bool statementExpected = true;
+  // The braces open in a script element.
+  BraceKinds braces;
 
   // The next block starts with no code before it.
   void startBlock() {
     operandExpected = true;
     headKeyword = false;
     headGroup = false;
+    statementExpected = true;
   }
 
   bool inGroup() const { return groupDepth > 0; }

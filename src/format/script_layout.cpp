@@ -265,6 +265,7 @@ class CodeLayout {
     s_.markupState = MarkupState::Ready;
     // The next block starts with no code before it.
     s_.lexer.startBlock();
+    if (kBlock == CodeBlock::Script) s_.lexer.braces.clear();
     // Line-break and dedent requests end with the block. Only keep-layout
     // mode leaves any behind (it never writes the breaks it is asked for);
     // dropping them lays the markup after the block out as in the other

@@ -360,7 +360,7 @@ Token CodeLexer<L>::next() {
   }
   // A literal is an operand: a "/" after it divides.
   if (token.literalFrom != nullptr && !token.literalIsComment) state_.operandExpected = false;
-  if constexpr (L == Language::Script) noteStatementHead(token);
+  if constexpr (L == Language::Script) noteCode(token);
   pos_ = token.end;
   return token;
 }
@@ -377,10 +377,14 @@ Token CodeLexer<L>::startToken() {
   }
   switch (first) {
     case '{':
+      // Where an operand is expected but no statement may start, "{" opens
+      // an object literal.
+      if constexpr (L == Language::Script) state_.braces.open(state_.operandExpected && !state_.statementExpected);
       state_.operandExpected = true;
       return {TokenKind::OpenBrace, p, q};
     case '}':
-      state_.operandExpected = true;
+      // An object literal is an operand; after a block a statement starts.
+      state_.operandExpected = !(L == Language::Script && state_.braces.close());
       return {TokenKind::CloseBrace, p, q};
     case '(':
       state_.operandExpected = true;
@@ -410,16 +414,38 @@ Token CodeLexer<L>::startToken() {
   return {kind, p, q};
 }
 
-// A word run that ends with a statement keyword makes the next "(" a
-// statement's head; blanks and comments between them change nothing, any
-// other token does.
+// What a token of code tells of the code after it: a word run that ends
+// with a statement keyword makes the next "(" a statement's head, and
+// whether a statement may start after it. Blanks and comments tell
+// nothing.
 template <Language L>
-void CodeLexer<L>::noteStatementHead(const Token& token) {
-  if (token.kind == TokenKind::Word) {
-    state_.headKeyword = endsWithStatementHead(line_.start, token.begin, token.end);
-  } else if (token.kind != TokenKind::Blank && token.kind != TokenKind::Comment) {
-    state_.headKeyword = false;
+void CodeLexer<L>::noteCode(const Token& token) {
+  switch (token.kind) {
+    case TokenKind::Blank:
+    case TokenKind::Comment:
+      return;
+    case TokenKind::Word:
+      state_.headKeyword = endsWithStatementHead(line_.start, token.begin, token.end);
+      state_.statementExpected = startsStatementAfter(line_.start, token.begin, token.end, state_.braces.inObjectLiteral());
+      return;
+    case TokenKind::Operator:
+      state_.statementExpected = startsStatementAfter(line_.start, token.begin, token.end, state_.braces.inObjectLiteral());
+      break;
+    case TokenKind::Semicolon:
+    case TokenKind::OpenBrace:
+      state_.statementExpected = true;
+      break;
+    case TokenKind::CloseBrace:
+    case TokenKind::Group:
+      // A block's "}" and a statement's head: an operand is expected
+      // there because a statement starts.
+      state_.statementExpected = state_.operandExpected;
+      break;
+    default:
+      state_.statementExpected = false;
+      break;
   }
+  state_.headKeyword = false;
 }
 
 // The literal or comment that opens at p, or a token with no end.

@@ -68,7 +68,7 @@ class CodeLexer {
   Token startToken();
   Token continueToken();
   Token literalToken(const char* p);
-  void noteStatementHead(const Token& token);
+  void noteCode(const Token& token);
   Token groupPiece(const char* from);
   Token semicolon(const char* afterSemicolon);
   Token blockEndToken();

@@ -182,6 +182,21 @@ bool endsWithStatementHead(const char* lineStart, const char* from, const char* 
   return (word == "if" || word == "while" || word == "for" || word == "with") && !isPartOfName(lineStart, b);
 }
 
+bool startsStatementAfter(const char* lineStart, const char* from, const char* end, bool inObjectLiteral) {
+  const char* e = end;
+  while (e > from && isOperandBlank(e[-1])) --e;
+  if (e == from) return false;
+  const char c = e[-1];
+  if (isWordByte(c)) {
+    const char* b = e - 1;
+    while (b > from && isWordByte(b[-1])) --b;
+    const std::string_view word(b, static_cast<size_t>(e - b));
+    return (word == "else" || word == "do") && !isPartOfName(lineStart, b);
+  }
+  if (c == '>') return e - 1 > from && e[-2] == '=';
+  return c == ':' && !inObjectLiteral;
+}
+
 bool readHeredocOpener(const char* p, const char* end, std::string& label) {
   if (!startsWithText(p, end, "<<<")) return false;
   const char* q = p + 3;

@@ -51,6 +51,12 @@ bool expectsOperandAfter(const char* lineStart, const char* from, const char* en
 // operand is expected.
 bool endsWithStatementHead(const char* lineStart, const char* from, const char* end);
 
+// Whether a statement may start after the word or operator run [from, end),
+// so that a "{" there opens a block: it ends with the whole name else or
+// do, with "=>", or, unless `inObjectLiteral`, with the ":" of a label or a
+// case.
+bool startsStatementAfter(const char* lineStart, const char* from, const char* end, bool inObjectLiteral);
+
 // Whether a heredoc or nowdoc opener starts at `p`: "<<<", blanks, an
 // identifier (letters, digits and "_", not starting with a digit), bare or
 // in matching double or single quotes, then only blanks to `end`. Sets

@@ -95,6 +95,18 @@ TEST(ScriptLayout, RegularExpressionsInGroups) {
   });
 }
 
+TEST(ScriptLayout, BracesOpenAtAnEndTagCloseWithTheElement) {
+  // The object literals left open when a script element ends are no longer
+  // open in the next one: a "}" there closes a block, and a regular
+  // expression may follow it.
+  test::expectLayouts({
+      {"object literals left open",
+       "<div>\n<script>\nvar o = {a: {\n</script>\n<script>\n}\n/a;b/.test(s); c;\n</script>\n",
+       "<div>\n    <script>\n    var o = {\n    \ta: {\n    </script>\n    <script>\n    }\n"
+       "    /a;b/.test(s);\n    c;\n    </script>\n"},
+  });
+}
+
 TEST(ScriptLayout, StringLinesKeepTheirBytesGroupLinesAreIndentedAsCode) {
   // The blanks around a line end inside a string are part of its value.
   EXPECT_EQ(script("s = \"abc  \n      def\";\nf(a,\n      b);\nx;\n"),

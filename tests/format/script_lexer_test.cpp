@@ -261,6 +261,26 @@ TEST(CodeLexer, ReadsTheCodeBeforeASlash) {
       {"after a name with $ before a keyword", {"$while(ok)"}, false},
       {"a group after the head's group", {"if (a) (b)"}, false},
       {"code between the keyword and the group", {"if x (ok)"}, false},
+      // A "}" that closes an object literal is an operand; one that closes
+      // a block ends a statement. Which it is depends on the code before
+      // its "{".
+      {"after an object literal", {"var o = {w: 8}"}, false},
+      {"after nested object literals", {"o = {a: {b: [{c: 1}]}}"}, false},
+      {"after an object literal in a block", {"{ o = {a: 1}"}, false},
+      {"after an object literal over lines", {"var o = {", "a: 1", "}"}, false},
+      {"after an object returned", {"return {a: 1}"}, false},
+      {"after an object value closed inside an object", {"o = {a: {}"}, false},
+      {"after a block", {"{ x(); }"}, true},
+      {"after a block that holds an object literal", {"if (a) { o = {b: 1} }"}, true},
+      {"after a block after an object literal", {"o = {a: 1}; { x(); }"}, true},
+      {"after a function's body", {"function f() {}"}, true},
+      {"after an if's block", {"if (a) {}"}, true},
+      {"after an else's block", {"if (a) {} else {}"}, true},
+      {"after a do's block", {"do {}"}, true},
+      {"after an arrow function's body", {"f = () => {}"}, true},
+      {"after a case's block", {"switch (k) { case 1: {}"}, true},
+      {"after a label's block", {"done: {}"}, true},
+      {"after a } with no { open", {"}"}, true},
   };
   for (const AfterCodeCase& c : cases) EXPECT_EQ(operandExpectedAfter(c.lines), c.operandExpected) << c.what;
 }
