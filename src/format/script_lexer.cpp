@@ -146,7 +146,9 @@ const char* closingQuoteInScript(ScriptLexer& lexer, const char* from, char quot
 template <Language L>
 const char* readTemplate(CodeLexer<L>& lexer, const char* from) {
   TemplateFrames& frames = lexer.state().frames;
-  const char* after = runTemplate(frames, from, lexer.line().end);
+  const LineContext& line = lexer.line();
+  const SubstitutionRegexes regexes{line.start, lexer.ends().regex};
+  const char* after = runTemplate(frames, from, line.end, L == Language::Script ? &regexes : nullptr);
   lexer.state().open = frames.empty() ? LiteralKind::None : LiteralKind::Template;
   return after;
 }

@@ -28,8 +28,18 @@ const char* runText(TemplateFrames& frames, bool php, const char* p, const char*
   return p + 1;
 }
 
+// A "/" at p in the code of a substitution: the position after the regular
+// expression it starts, or nullptr when it divides (or opens a comment).
+const char* regexInCode(const SubstitutionRegexes& regexes, const char* p, const char* end) {
+  if (end - p >= 2 && (p[1] == '/' || p[1] == '*')) return nullptr;
+  // The code before it on the line; a substitution that began on an
+  // earlier line with only blanks before the "/" on this one divides.
+  if (!expectsOperandAfter(regexes.lineStart, regexes.lineStart, p, false)) return nullptr;
+  return regexes.ends.after(regexes.lineStart, p + 1, end);
+}
+
 // The code of a substitution or expression.
-const char* runCode(TemplateFrames& frames, const char* p, const char* end) {
+const char* runCode(TemplateFrames& frames, const char* p, const char* end, const SubstitutionRegexes* regexes) {
   p = skipToAny<'{', '}', '"', '\'', '`', '/'>(p, end);
   if (p == end) return p;
   switch (*p) {
@@ -49,6 +59,7 @@ const char* runCode(TemplateFrames& frames, const char* p, const char* end) {
       frames.open(FrameKind::TemplateText);
       break;
     default:  // '/'
+      if (const char* after = regexes != nullptr ? regexInCode(*regexes, p, end) : nullptr) return after;
       if (end - p >= 2 && p[1] == '*') {
         frames.open(FrameKind::CodeComment);
         ++p;
@@ -80,7 +91,7 @@ const char* runCodeString(TemplateFrames& frames, char quote, const char* p, con
 
 // Each frame skips to the next byte that can change it: template text and
 // strings are long runs of bytes that change nothing.
-const char* runTemplate(TemplateFrames& frames, const char* p, const char* end) {
+const char* runTemplate(TemplateFrames& frames, const char* p, const char* end, const SubstitutionRegexes* regexes) {
   while (p < end && !frames.empty()) {
     switch (frames.top().kind) {
       case FrameKind::TemplateText:
@@ -90,7 +101,7 @@ const char* runTemplate(TemplateFrames& frames, const char* p, const char* end) 
         p = runText(frames, true, p, end);
         break;
       case FrameKind::Code:
-        p = runCode(frames, p, end);
+        p = runCode(frames, p, end, regexes);
         break;
       case FrameKind::CodeComment:
         p = runCodeComment(frames, p, end);

@@ -13,17 +13,28 @@
 
 namespace tagloom {
 
+// What the substitutions of a script's template literals need to read
+// regular expressions: the start of the line (escapes and names look back
+// as far as it) and the line's remembered regular-expression ends.
+struct SubstitutionRegexes {
+  const char* lineStart;
+  NextRegexEnd& ends;
+};
+
 // Reads on from `p` through the template literals open in `frames`: a
 // backtick not escaped ends a template's text, "${" opens a substitution,
 // in which "{" and "}" are counted, strings and block comments are passed
 // over and a backtick opens a nested template; the "}" that brings the
-// count to 0 returns to the text. A PHP "..." string read this way (its
+// count to 0 returns to the text. With `regexes`, a "/" in a substitution
+// where an operand is expected starts a regular expression that is passed
+// over when it closes on the line. A PHP "..." string read this way (its
 // outermost frame PhpStringText) closes at its unescaped '"', "{$" or "${"
 // opens the code of an expression, and a '"' in that code opens another
 // such string. Returns the position after the byte that closes the
 // outermost frame, with `frames` empty, or `end` with the frames as they
 // stand there.
-const char* runTemplate(TemplateFrames& frames, const char* p, const char* end);
+const char* runTemplate(TemplateFrames& frames, const char* p, const char* end,
+                        const SubstitutionRegexes* regexes = nullptr);
 
 // Whether a PHP double-quoted string whose text starts at `from` holds an
 // expression ("{$" or "${", its first byte not escaped) before its closing

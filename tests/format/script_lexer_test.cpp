@@ -132,6 +132,17 @@ const std::vector<TokenCase> kCases = {
     {"backtick inside a group", "(a, `)`)", 0, TokenState::None, 0, "(a, `", TokenState::ParenTemplate, 1, MarkupState::Script, 4},
     {"template inside a group closes", ")`)", 0, TokenState::ParenTemplate, 1, ")`", TokenState::Parens, 1},
     {"operator run stops before a backtick", "=`x`", 0, TokenState::None, 0, "=", TokenState::Other, 0, MarkupState::Server},
+    // Regular expressions in a substitution's code, in script elements.
+    {"regex in a substitution", "`${s.replace(/\"/g, '&quot;')}`; x", 0, TokenState::None, 0,
+     "`${s.replace(/\"/g, '&quot;')}`", TokenState::None, 0},
+    {"a substitution's regex holds a backtick and a brace", "`${typeof /[`}]/}` x", 0, TokenState::None, 0,
+     "`${typeof /[`}]/}`", TokenState::None, 0},
+    {"a / after a name in a substitution divides", "`${n / 2 + \"/\"}` x", 0, TokenState::None, 0,
+     "`${n / 2 + \"/\"}`", TokenState::None, 0},
+    {"a substitution's regex that does not close on its line divides", "`${f(/\"}`", 0, TokenState::None, 0,
+     "`${f(/\"}`", TokenState::Template, 0},
+    {"no regex in a server block's substitution", "`${f(/\"/)}` x", 0, TokenState::None, 0, "`${f(/\"/)}` x",
+     TokenState::Template, 0, MarkupState::Server},
 
     // Heredocs and nowdocs in server blocks.
     {"heredoc opener", "<<<EOT", 0, TokenState::None, 0, "<<<EOT", TokenState::Heredoc, 0, MarkupState::Server, 0},
