@@ -56,7 +56,7 @@ std::string readSetting(const toml::node& node, std::string_view key, std::optio
     setting = text->get();
     return {};
   }
-  TagListValue list = normalizeTagList(text->get(), key);
+  TagListValue list = normalizeTagList(text->get(), key, key == "indent-tags");
   if (!list.problem.empty()) return where(node) + list.problem;
   setting = list.list;
   return {};

@@ -59,10 +59,12 @@ TagListValue normalizeTagList(std::string_view value, std::string_view source, b
     const std::string_view entry = value.substr(start, comma - start);
     start = comma + 1;
     if (entry.empty()) continue;
-    const bool defaults = first && (entry == "D" || (htmlValue && entry == "html"));
+    // html in any letter case, as names are taken: HTML is the same value.
+    const bool html = first && htmlValue && lowerCase(entry) == "html";
+    const bool defaults = first && entry == "D";
     first = false;
-    if (defaults) {
-      result.list = std::string(entry);
+    if (defaults || html) {
+      result.list = html ? "html" : "D";
       continue;
     }
     for (char c : entry) {

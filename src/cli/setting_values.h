@@ -30,8 +30,9 @@ struct TagListValue {
 // Entries are separated by commas; empty entries are dropped; a first entry
 // of D stands for the default list; every other entry is a tag name, folded
 // to lower case. A name holding a blank, a quote, <, >, / or = is refused.
-// With `htmlValue` (the indenting list), a first entry of html stands for
-// the elements as HTML defines them, as D stands for the default list.
+// With `htmlValue` (the indenting list), a first entry of html, in any
+// letter case, stands for the elements as HTML defines them, as D stands for
+// the default list.
 TagListValue normalizeTagList(std::string_view value, std::string_view source, bool htmlValue = false);
 
 }  // namespace tagloom

@@ -103,6 +103,18 @@ TEST(Options, NamedTagListsAreBroughtToThePlainForm) {
     EXPECT_EQ(line.named.indentTags, c.list) << c.value;
   }
   EXPECT_EQ(parseCommandLine({"--units", "tn"}).named.units, "tn");
+  // html first is the elements as HTML defines them, in any letter case, and
+  // only for the indenting list; elsewhere, and later in a list, it is a name.
+  const Case html[] = {{"html", "html"}, {"HTML", "html"}, {"Html,SPAN,?", "html,span,?"}, {"D,html", "D,html"},
+                       {"span,HTML", ",span,html"}};
+  for (const Case& c : html) {
+    EXPECT_EQ(parseCommandLine({"--indent-tags=" + c.value}).named.indentTags, c.list) << c.value;
+  }
+  EXPECT_EQ(parseCommandLine({"--break-tags=HTML"}).named.breakTags, ",html");
+  CommandLine style = parseCommandLine({"--style=html", "--nest-server-blocks"});
+  EXPECT_EQ(style.action, Action::Run) << style.problem;
+  EXPECT_EQ(style.named.style, "html");
+  EXPECT_TRUE(style.nestServerBlocks);
 }
 
 TEST(Options, EveryOptionHasALongNameAHandlerAndHelp) {
@@ -163,6 +175,9 @@ TEST(Options, UsageErrors) {
       {{"--units=4"}, "--units takes two characters, t or a digit for markup and t, n or a digit for scripts, such as 4t (not 4)"},
       {{"--indent-tags", "D,<b>"}, "--indent-tags takes tag names separated by commas, such as D,span,p (not D,<b>): <b> is no tag name"},
       {{"--break-tags=li p"}, "--break-tags takes tag names separated by commas, such as D,span,p (not li p): li p is no tag name"},
+      {{"--style=HTML"}, "--style takes html (not HTML)"},
+      {{"--style", "html", "--style=html"}, "--style is given more than once"},
+      {{"--nest-server-blocks=yes"}, "--nest-server-blocks takes no value"},
       {{"--bogus=1"}, "unknown option --bogus=1"},
       {{"--check=yes"}, "--check takes no value"},
       {{"--check", "-i"}, "--check and -i cannot be used together"},

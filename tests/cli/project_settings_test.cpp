@@ -23,6 +23,13 @@ TEST(ProjectFileText, KeysSpelledAsTheLongOptions) {
   EXPECT_EQ(file.excludes.verdict("a/keep", false, GlobCase::Sensitive), IgnoreVerdict::Kept);
   EXPECT_EQ(file.globCaseInsensitive, false);
 
+  // html is the elements as HTML defines them for the indenting list only,
+  // as on the command line.
+  ProjectFile html;
+  EXPECT_EQ(readProjectText("indent-tags = \"HTML,span\"\nbreak-tags = \"html\"\n", html), "");
+  EXPECT_EQ(html.settings.indentTags, "html,span");
+  EXPECT_EQ(html.settings.breakTags, ",html");
+
   // An empty file says nothing.
   ProjectFile empty;
   EXPECT_EQ(readProjectText("", empty), "");
