@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "io/editorconfig.h"
 #include "temp_folder.h"
 
 namespace {
@@ -86,7 +87,8 @@ TEST(ProjectFile, ShowSettingsSaysWhereEachCameFrom) {
                    "indent-tags = \"D\"  # default\n"
                    "break-tags = \"D,section\"  # command line\n"
                    "verbatim-tags = \"D\"  # default\n"
-                   "exclude = [\"legacy/**\"]  # " + project + "\n");
+                   "exclude = [\"legacy/**\"]  # " + project + "\n" +
+                   (tagloom::editorConfigSupported() ? "" : "# this build reads no .editorconfig\n"));
   r = runIn(folder.path(), "tagloom --no-config --show-settings -");
   EXPECT_EQ(r.out.substr(0, r.out.find('\n', r.out.find('\n') + 1)), "# settings for standard input\nunits = \"4t\"  # default");
 }

@@ -48,7 +48,14 @@ void plant(const TempFolder& folder) {
 int runWithFault(const TempFolder& folder, const std::string& fault, const std::string& counts = "") {
   pid_t pid = fork();
   if (pid == 0) {
+#if defined(TAGLOOM_TEST_EMULATED)
+    // The program runs under the emulator, started through a shell script:
+    // the library is the target's, so only the emulated program may load it,
+    // not the host's shell or the emulator itself.
+    setenv("QEMU_SET_ENV", "LD_PRELOAD=" TAGLOOM_FAULT_SHIM, 1);
+#else
     setenv("LD_PRELOAD", TAGLOOM_FAULT_SHIM, 1);
+#endif
     // A sanitizer build's runtime would otherwise insist on coming first.
     setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
     if (!fault.empty()) setenv("TAGLOOM_FAULT", fault.c_str(), 1);
