@@ -112,11 +112,12 @@ TEST(AtomicReplace, AFileWithOtherHardLinksIsLeftAlone) {
 
 // An access ACL as the kernel stores it: user::rw-, user 65534 r--, group::r--, mask r--, other ---.
 std::string accessAcl() {
+  // The kernel takes the entries' numbers little-endian on every machine.
   auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
-    std::string e(8, '\0');
-    std::memcpy(e.data(), &tag, 2);
-    std::memcpy(e.data() + 2, &perm, 2);
-    std::memcpy(e.data() + 4, &id, 4);
+    std::string e;
+    for (int i = 0; i < 2; ++i) e += static_cast<char>((tag >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 2; ++i) e += static_cast<char>((perm >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) e += static_cast<char>((id >> (8 * i)) & 0xFF);
     return e;
   };
   const uint32_t none = 0xFFFFFFFF;
