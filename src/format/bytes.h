@@ -16,6 +16,16 @@ constexpr bool isBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // A byte that goes on a word run or an identifier.
 constexpr bool isWordByte(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+constexpr char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `text` is `lower` (written in lower case) in any letter case.
+constexpr bool equalsFoldingCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (lowerCase(text[i]) != lower[i]) return false;
+  }
+  return true;
+}
 
 // 64-bit FNV-1a over bytes, each first passed through `fold`.
 inline constexpr uint64_t kFnvOffset = 1469598103934665603u;

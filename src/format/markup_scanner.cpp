@@ -41,9 +41,11 @@ const char* throughNextGt(MarkupScan& c, const char* from) {
   return gt != nullptr ? gt + 1 : c.line.end;
 }
 
+// A script element is named "script" in any letter case, as browsers read
+// the name: a "/" ends it ("<script/>" opens one too). Other names that hold
+// the word ("noscript", "scripts") hold markup.
 bool namesScript(std::string_view name) {
-  return name.find("script") != std::string_view::npos || name.find("SCRIPT") != std::string_view::npos ||
-         name.find("Script") != std::string_view::npos;
+  return equalsFoldingCase(name.substr(0, name.find('/')), "script");
 }
 
 // The opener of a server block keeps the word that names its language

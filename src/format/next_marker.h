@@ -88,60 +88,37 @@ class NextMarker {
   Remembered<> memory_;
 };
 
-// The end tag of a script element on the rest of a line: the first
-// "</script" when the rest holds one, else the first "</SCRIPT", else the
-// first "</Script". Each of the three is a search remembered for the line,
-// and one walk over the line's "</" serves them together: a walk for one
-// letter case keeps the first tags of the later cases that it passes, and
-// that they have none when it reaches the line's end. So a script line
-// without an end tag is walked once, and the walks for one case never pass
-// over the same bytes twice.
+// The end tag of a script element on the rest of a line: the first "</"
+// followed by "script" in any letter case, remembered for the line like
+// NextMarker, so that a script line is walked once however many tokens ask.
 class NextScriptEnd {
  public:
-  void reset() {
-    for (Remembered<>& memory : cases_) memory.reset();
-  }
+  void reset() { memory_.reset(); }
 
   const char* find(const char* from, const char* end) {
-    for (size_t k = 0; k < kCases; ++k) {
-      const char* found = cases_[k].find(from, [&](const char* start) { return walk(start, end, k); });
-      if (found != nullptr) return found;
-    }
-    return nullptr;
+    return memory_.find(from, [end](const char* start) { return walk(start, end); });
   }
 
  private:
-  static constexpr size_t kCases = 3;
-
-  // Which of "script", "SCRIPT" and "Script" the six bytes at `name` are,
-  // or kCases for none of them.
-  static size_t caseOf(const char* name) {
-    constexpr std::string_view kNames[kCases] = {"script", "SCRIPT", "Script"};
-    for (size_t k = 0; k < kCases; ++k) {
-      if (sameBytes(name, kNames[k].data(), 6)) return k;
+  // Whether the six bytes at `name` are "script" in any letter case.
+  static bool isScriptName(const char* name) {
+    for (char c : std::string_view("script")) {
+      const char b = *name++;
+      if (b != c && b != c - 'a' + 'A') return false;
     }
-    return kCases;
+    return true;
   }
 
-  // The first end tag of case `wanted` at or after `from`, keeping what the
-  // walk learns of the later cases on its way.
-  const char* walk(const char* from, const char* end, size_t wanted) {
-    bool met[kCases] = {};
-    for (const char* x = findIn(from, end, "</"); x != nullptr && end - x >= 8; x = findIn(x + 2, end, "</")) {
-      const size_t k = caseOf(x + 2);
-      if (k == wanted) return x;
-      if (k > wanted && k < kCases && !met[k]) {
-        met[k] = true;
-        cases_[k].keep(from, x);
-      }
-    }
-    for (size_t k = wanted + 1; k < kCases; ++k) {
-      if (!met[k]) cases_[k].keep(from, nullptr);
+  static const char* walk(const char* from, const char* end) {
+    constexpr std::string_view kName = "script";
+    for (const char* x = findIn(from, end, "</"); x != nullptr; x = findIn(x + 2, end, "</")) {
+      if (static_cast<size_t>(end - x) < 2 + kName.size()) return nullptr;
+      if (isScriptName(x + 2)) return x;
     }
     return nullptr;
   }
 
-  Remembered<> cases_[kCases];
+  Remembered<> memory_;
 };
 
 // Whether the byte at `at` is escaped: an odd number of backslashes stand

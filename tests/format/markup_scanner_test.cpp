@@ -136,10 +136,18 @@ TEST(MarkupScanner, CommentsServerBlocksAndScripts) {
       {{"<? x"}, {"{<?} name=? SERVER", "code{ x}"}},
       {{"<script>x</script>"}, {"{<script>x</script>} READY"}},
       {{"<script>x"}, {"{<script>} name=script SCRIPT", "code{x}"}},
-      {{"<noscript>"}, {"{<noscript>} name=noscript SCRIPT"}},
-      {{"<scripts>"}, {"{<scripts>} name=scripts SCRIPT"}},
+      // Only an element named script, in any letter case, holds code;
+      // names that merely hold the word hold markup.
       {{"<SCRIPT>"}, {"{<SCRIPT>} name=SCRIPT SCRIPT"}},
-      {{"<ScRiPt>"}, {"{<ScRiPt>} name=ScRiPt TAG_DONE"}},
+      {{"<ScRiPt>"}, {"{<ScRiPt>} name=ScRiPt SCRIPT"}},
+      {{"<script type=module>"}, {"{<script type=module>} name=script SCRIPT"}},
+      {{"<script/>x"}, {"{<script/>} name=script/ SCRIPT", "code{x}"}},
+      {{"<noscript>"}, {"{<noscript>} name=noscript TAG_DONE"}},
+      {{"<NOSCRIPT>x"}, {"{<NOSCRIPT>} name=NOSCRIPT TAG_DONE", "{x} READY"}},
+      {{"<scripts>"}, {"{<scripts>} name=scripts TAG_DONE"}},
+      {{"<x-script>"}, {"{<x-script>} name=x-script TAG_DONE"}},
+      {{"<scrip>"}, {"{<scrip>} name=scrip TAG_DONE"}},
+      {{"<script-x>"}, {"{<script-x>} name=script-x TAG_DONE"}},
       {{"</script>"}, {"{</script>} name=script closing TAG_DONE"}},
       // A continued script tag has no name and cannot switch.
       {{"<script", "src=x>"}, {"{<script} name=script IN_TAG", "{src=x>} TAG_DONE"}},

@@ -82,6 +82,15 @@ struct Segment {
 
 inline bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Whether a tag's name, up to a "/", is "script" in any letter case.
+inline bool isScriptName(const std::string& name) {
+  const std::string word = name.substr(0, name.find('/'));
+  if (word.size() != 6) return false;
+  std::string lower;
+  for (char c : word) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return lower == "script";
+}
+
 // One segment of the trimmed line `s` from `rest`; `state` is markupState.
 inline Segment scan(const std::string& s, size_t rest, MarkupState& state) {
   Segment seg;
@@ -181,8 +190,7 @@ inline Segment scan(const std::string& s, size_t rest, MarkupState& state) {
     }
   }
   if (state == MarkupState::TagDone && !seg.closing) {
-    if (!closeElement(seg.end) && (seg.name.find("script") != npos || seg.name.find("SCRIPT") != npos ||
-                                   seg.name.find("Script") != npos)) {
+    if (!closeElement(seg.end) && isScriptName(seg.name)) {
       state = MarkupState::Script;
     }
   }

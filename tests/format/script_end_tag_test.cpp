@@ -1,9 +1,10 @@
-// Where a script element ends: at the first end tag of the line that a token
-// reaches outside strings, groups and comments, with the three letter cases
-// tried in turn. Each row is a whole page; a markup line "a; b;" after the
-// element shows that markup follows (code would be broken after its ";").
+// Where a script element ends: at the first end tag of the line, in any
+// letter case, that a token reaches outside strings, groups and comments.
+// Each row is a whole page; a markup line "a; b;" after the element shows
+// that markup follows (code would be broken after its ";").
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,18 +49,24 @@ TEST(ScriptEndTag, EndsTheElementWhereATokenReachesIt) {
       {"passed over in a group that closes later on the line, with the next tag of the line",
        "<div>\n<script>\nf(\"</script>\") + g; </script> h;\nx; y;\n</script>\na; b;\n",
        "<div>\n    <script>\n    f(\"</script>\") + g;\n    </script> h;\n    x;\n    y;\n    </script>\n    a; b;\n"},
-      {"a lower-case tag wins over an upper-case one before it",
+      {"the first tag of the line ends it, whatever its letter case",
        "<div>\n<script>\nx</SCRIPT>y</script>\na; b;\n",
-       "<div>\n    <script>\n    x</SCRIPT>y\n    </script>\n    a; b;\n"},
+       "<div>\n    <script>\n    x\n    </SCRIPT>y</script>\n    a; b;\n"},
       {"upper case alone",
        "<div>\n<script>\nx</SCRIPT>\na; b;\n",
        "<div>\n    <script>\n    x\n    </SCRIPT>\n    a; b;\n"},
       {"capitalised alone",
        "<div>\n<script>\nx</Script>\na; b;\n",
        "<div>\n    <script>\n    x\n    </Script>\n    a; b;\n"},
-      {"other mixed cases are code",
-       "<div>\n<script>\nx</ScRipt>\na; b;\n</script>\n",
-       "<div>\n    <script>\n    x</ScRipt>\n    a;\n    b;\n    </script>\n"},
+      {"mixed case",
+       "<div>\n<script>\nx</ScRipt>\na; b;\n",
+       "<div>\n    <script>\n    x\n    </ScRipt>\n    a; b;\n"},
+      {"an element opened in mixed case",
+       "<div>\n<ScRiPt>\nx; y;\n</sCrIpT>\na; b;\n",
+       "<div>\n    <ScRiPt>\n    x;\n    y;\n    </sCrIpT>\n    a; b;\n"},
+      {"an end tag of another name holding the word is code",
+       "<div>\n<script>\nx</noscript>\na; b;\n</script>\n",
+       "<div>\n    <script>\n    x</noscript>\n    a;\n    b;\n    </script>\n"},
       // The second element starts after the first one's end tag: its search
       // starts where it does.
       {"each element of a line finds its own tag",
@@ -68,26 +75,28 @@ TEST(ScriptEndTag, EndsTheElementWhereATokenReachesIt) {
   });
 }
 
-TEST(ScriptEndTag, OneWalkAnswersAsTheThreeSearchesInTurn) {
-  // Lines of end tags in the three cases, cut short and mixed with "<",
-  // read from every position forward and in a scrambled order.
+TEST(ScriptEndTag, SearchAnswersAsAFreshSearchFromEveryPosition) {
+  // Lines of end tags in several letter cases, cut short and mixed with
+  // "<", read from every position forward and in a scrambled order.
   std::mt19937 random(5);
-  const std::string pieces[] = {"</script", "</SCRIPT", "</Script", "</scri", "<", "</", "x"};
+  const std::string pieces[] = {"</script", "</SCRIPT", "</sCrIpT", "</scri", "</noscript", "<", "</", "x"};
   for (int round = 0; round < 2000; ++round) {
     std::string line;
     for (int k = static_cast<int>(random() % 8); k > 0; --k) line += pieces[random() % std::size(pieces)];
     const char* begin = line.data();
     const char* end = begin + line.size();
-    auto inTurn = [&](const char* from) {
-      for (std::string_view tag : {"</script", "</SCRIPT", "</Script"}) {
-        if (const char* found = findIn(from, end, tag)) return found;
+    auto fresh = [&](const char* from) -> const char* {
+      for (const char* x = from; end - x >= 8; ++x) {
+        std::string name(x + 2, 6);
+        for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (x[0] == '<' && x[1] == '/' && name == "script") return x;
       }
-      return static_cast<const char*>(nullptr);
+      return nullptr;
     };
     for (const std::vector<size_t>& positions : test::positionOrders(line.size(), random)) {
       NextScriptEnd search;
       for (size_t at : positions) {
-        ASSERT_EQ(search.find(begin + at, end), inTurn(begin + at)) << line << " from " << at;
+        ASSERT_EQ(search.find(begin + at, end), fresh(begin + at)) << line << " from " << at;
       }
     }
   }
