@@ -2,6 +2,7 @@
 // lines, the line being laid out with its search memory, and the writer.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "format/bytes.h"
@@ -65,6 +66,10 @@ struct LineContext {
   };
   LiteralEnds scannerEnds;
   LiteralEnds blockEndEnds;
+  // What the search for a server block's end and its "?>" keep while the
+  // line is shortened (see shortenTo).
+  LiteralEnds shortBlockEndEnds;
+  NextMarker shortServerClose{"?>"};
   // The places of the line from which the search for a server block's end
   // is known to find none, one bit for each byte; empty until a search on
   // this line has found none. Strings of a script may hold many "<?"
@@ -78,7 +83,32 @@ struct LineContext {
     scriptEnd.reset();
     scannerEnds.reset();
     blockEndEnds.reset();
+    shortBlockEndEnds.reset();
+    shortServerClose.reset();
     noBlockEndFrom.clear();
+  }
+
+  // Makes the line end at `stop` for a walk over the code before it (a
+  // script element's code ends at its end tag); returns the end that
+  // lengthen gives back. A search that finds nothing before `stop` knows
+  // nothing of the bytes after it, so the walk keeps the memories it shares
+  // with the markup apart, and they are forgotten when the line is
+  // lengthened again. The places from which a server block's end is known
+  // to be missing stay: every later search starts after `stop`.
+  const char* shortenTo(const char* stop) {
+    const char* full = end;
+    end = stop;
+    std::swap(blockEndEnds, shortBlockEndEnds);
+    std::swap(serverClose, shortServerClose);
+    return full;
+  }
+  void lengthen(const char* full) {
+    end = full;
+    std::swap(blockEndEnds, shortBlockEndEnds);
+    std::swap(serverClose, shortServerClose);
+    shortBlockEndEnds.reset();
+    shortServerClose.reset();
+    scannerEnds.reset();
   }
 
   // Trims " \t\r\n" from both ends of [p, end): the end of the line moves

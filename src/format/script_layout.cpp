@@ -131,10 +131,16 @@ class CodeLayout {
         lexer_(c.state.lexer, c.line, trimSet(c, rest)),
         // A line that begins inside a literal keeps its own bytes: no
         // indentation is computed for it.
-        lineBeginsInLiteral_(c.state.atLineStart && c.state.lexer.insideLiteral()) {}
+        lineBeginsInLiteral_(c.state.atLineStart && c.state.lexer.insideLiteral()) {
+    // A script element's code ends at its end tag wherever that stands, as
+    // browsers end it: the code is read as if the line ended there.
+    if (L == Language::Script && endTag_ != nullptr) fullEnd_ = c.line.shortenTo(endTag_);
+    codeEnd_ = c.line.end;
+  }
 
   const char* run() {
     while (lexer_.position() < c_.line.end && !closed_) step();
+    if (fullEnd_ != nullptr) return closeAtScriptEnd();
     if (!closed_ && s_.lexer.insideLiteral()) keepLiteralLineEnd(c_);
     return lexer_.position();
   }
@@ -145,7 +151,7 @@ class CodeLayout {
   void step() {
     cut_ = false;
     const Token token = lexer_.next();
-    const char* tokenEnd = endAtEndTag(token);
+    const char* tokenEnd = L == Language::Php ? endAtEndTag(token) : token.end;
     if (!s_.lexer.continues()) applyStructure(token.kind);
     indentLine(token.begin);
     if (token.kind == TokenKind::Word) noteKeyword(token.begin, tokenEnd);
@@ -159,18 +165,18 @@ class CodeLayout {
     }
   }
 
-  // Where the token's bytes end: at the end tag when the token reaches it.
-  // The token that starts at the end tag takes it through its ">" and
-  // closes the block; one that starts before it is cut there, and the end
-  // tag begins a new output line.
+  // Where a server block's token ends: at the block's "?>" when the token
+  // reaches it. The token that starts at the "?>" takes it and closes the
+  // block; one that starts before it is cut there, and the "?>" begins a
+  // new output line.
   const char* endAtEndTag(const Token& token) {
-    // An end tag that earlier tokens of this line passed over (inside a
+    // A "?>" that earlier tokens of this line passed over (inside a
     // parenthesis group that closed after it) lies behind the current
     // position, which never moves back: it no longer ends the block, and
-    // the block goes on to the next line as for an end tag inside a group
-    // left open.
+    // the block goes on to the next line as for a "?>" inside a group left
+    // open.
     if (endTag_ != nullptr && endTag_ < token.begin) endTag_ = nullptr;
-    if constexpr (L == Language::Php) skipEndTagInLiteral(token);
+    skipEndTagInLiteral(token);
     // Tokens still inside a string, group or comment, and braces, are never
     // cut at an end tag.
     const bool cuttable = !s_.lexer.continues() && token.kind != TokenKind::OpenBrace &&
@@ -223,6 +229,9 @@ class CodeLayout {
         return;
     }
     lexer_.moveTo(breakBeforeRest(c_, lexer_.position()));
+    // The blanks before a script's end tag stay code: the code's end does
+    // not move.
+    c_.line.end = codeEnd_;
   }
 
   void indentLine(const char* tokenStart) {
@@ -261,6 +270,26 @@ class CodeLayout {
     if (cut_ || !s_.lexer.insideLiteral()) log.end();
   }
 
+  // The end of a script element's code at its end tag: what the code left
+  // open (a string, template, regular expression, comment or group) ends
+  // there. The end tag goes through its ">" on an output line of its own;
+  // the markup goes on after it.
+  const char* closeAtScriptEnd() {
+    c_.line.lengthen(fullEnd_);
+    s_.lexer = LexerState{};
+    if (c_.literals != nullptr) c_.literals->end();
+    if (!s_.atLineStart && !c_.settings.scriptUnit.keepsLayout()) endOutputLine(c_);
+    closed_ = true;
+    lineBeginsInLiteral_ = false;
+    indentLine(endTag_);
+    const auto* gt = static_cast<const char*>(std::memchr(endTag_ + 1, '>', static_cast<size_t>(c_.line.end - (endTag_ + 1))));
+    const char* after = gt != nullptr ? gt + 1 : c_.line.end;
+    c_.out.write(endTag_, after);
+    s_.atLineStart = false;
+    closeBlock();
+    return after;
+  }
+
   void closeBlock() {
     s_.markupState = MarkupState::Ready;
     // The next block starts with no code before it.
@@ -284,6 +313,10 @@ class CodeLayout {
   const char* endTag_;
   CodeLexer<L> lexer_;
   bool lineBeginsInLiteral_;
+  // The line's end while a script element's code before its end tag is
+  // read, and where the code ends meanwhile.
+  const char* fullEnd_ = nullptr;
+  const char* codeEnd_ = nullptr;
   bool closed_ = false;
   bool cut_ = false;
 };
