@@ -76,6 +76,15 @@ std::string settingsAmongFiles(const CommandLine& line, const Operands& result, 
   return {};
 }
 
+// The first operand begins the four settings by position when it names
+// nothing and is a units value; with four operands or more, any two
+// characters are, as they always were (nn is 62 spaces and the script lines'
+// own blanks).
+bool takenAsUnits(const std::vector<std::string>& ops, const PathExists& exists) {
+  if (ops.empty() || exists(ops[0])) return false;
+  return mayBePositionalUnits(ops[0]) || (ops.size() >= 4 && ops[0].size() == 2 && ops[0][0] != '-');
+}
+
 }  // namespace
 
 Operands readOperands(const CommandLine& line, const PathExists& exists) {
@@ -86,7 +95,7 @@ Operands readOperands(const CommandLine& line, const PathExists& exists) {
 
   if (line.named.any()) {
     result = byName(line, std::move(result));
-  } else if (!ops.empty() && mayBePositionalUnits(ops[0]) && !exists(ops[0])) {
+  } else if (takenAsUnits(ops, exists)) {
     result = byPosition(line, exists, std::move(result));
   } else {
     result.files = ops;

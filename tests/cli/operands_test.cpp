@@ -52,6 +52,9 @@ TEST(Operands, SettingsByPositionOrByNameOrDefaults) {
       {{"--check", "en", "ui"}, {"4t", "D", "D", "D"}, {"en", "ui"}},
       {{"4", "E", "E", "E"}, {"4t", "D", "D", "D"}, {"4", "E", "E", "E"}},
       {{"tt", "D", "D", "D", "3t"}, {"tt", "D", "D", "D"}, {"3t"}},
+      // Four operands or more keep the historical reading of any two characters.
+      {{"nn", "D", "D", "D"}, {"nn", "D", "D", "D"}, {}},
+      {{"aZ", "D", ",li", "D", "page.html"}, {"aZ", "D", ",li", "D"}, {"page.html"}},
   };
   for (const Case& c : cases) {
     Operands r = read(c.args);
