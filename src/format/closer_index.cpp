@@ -383,21 +383,26 @@ void CloserIndex::answersFromPairs(Table& table) {
   }
 }
 
+// A table whose name begins other names of the line ("b" of "br" and
+// "body") gathers their places into lists of its own: four bytes a place,
+// and an answer of four bytes an opener. Such a table is kept from the
+// second query of its name on; the first builds it, answers and lets it go.
+// Kept from the first, the tables of names that begin many others but are
+// each asked for once ("q" of "qq", "qqq", ... each opened once) held the
+// places of every longer name again, 7 to 8 times the line in all. Built at
+// most twice, every table still costs the line linear time.
 const CloserIndex::Table* CloserIndex::tableFor(std::string_view name) {
   auto found = tables_.find(name);
   if (found != tables_.end()) return found->second.closerCount == 0 ? nullptr : &found->second;
 
   // A name without closers on the line needs no table: nothing can pair.
   // Names searched for over the whole line keep theirs even when empty.
-  std::vector<uint32_t> ownClosers;
-  const Places closers = closersOf(ownClosers, name);
+  Table& table = scratch_;
+  const Places closers = closersOf(table.ownClosers, name);
   if (closers.count == 0) {
     if (!isGrouped(name)) tables_[name];
     return nullptr;
   }
-  Table& table = tables_[name];
-  // Moved, the list keeps its storage: a view of it stays valid.
-  table.ownClosers = std::move(ownClosers);
   const Places openers = openersOf(table.ownOpeners, name, closers);
   table.openers = openers.at;
   table.openerCount = openers.count;
@@ -405,10 +410,16 @@ const CloserIndex::Table* CloserIndex::tableFor(std::string_view name) {
   table.closerCount = closers.count;
   table.answer.assign(openers.count, kNone);
   // When the opener begins the closer, no closer ever pairs with an opener.
-  if (!isGrouped(name) && closerOf(name).starts_with(openerOf(name))) return &table;
-  pairOpeners(table);
-  answersFromPairs(table);
-  return &table;
+  if (isGrouped(name) || !closerOf(name).starts_with(openerOf(name))) {
+    pairOpeners(table);
+    answersFromPairs(table);
+  }
+  const bool ownsPlaces = !table.ownOpeners.empty() || !table.ownClosers.empty();
+  if (isGrouped(name) && ownsPlaces && askedOnce_.insert(name).second) return &table;
+  // Moved, the lists keep their storage: the views of them stay valid.
+  Table& kept = tables_[name];
+  kept = std::move(table);
+  return &kept;
 }
 
 void CloserIndex::buildServerMarks() {

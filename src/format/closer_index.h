@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ class CloserIndex {
     start_ = start;
     end_ = end;
     if (!tables_.empty()) tables_.clear();
+    if (!askedOnce_.empty()) askedOnce_.clear();
     openers_.built = false;
     closers_.built = false;
     serverMarksBuilt_ = false;
@@ -96,6 +98,10 @@ class CloserIndex {
   // comparing the names, like the sides: a lookup costs the same whatever
   // names a page holds.
   std::map<std::string_view, Table, std::less<>> tables_;
+  // The table of a query whose table is not kept, and the names of several
+  // places asked for once (see tableFor).
+  Table scratch_;
+  std::set<std::string_view, std::less<>> askedOnce_;
   Side openers_{1, false, {}};
   Side closers_{2, false, {}};
   // Offsets of every "<?" and every "?>", ascending.
