@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "format/bytes.h"
 #include "format/next_marker.h"
 
 namespace tagloom {
@@ -37,8 +38,6 @@ std::string joined(std::string_view a, std::string_view b) {
 // The opener and the closer of an element named `name`.
 std::string openerOf(std::string_view name) { return joined("<", name); }
 std::string closerOf(std::string_view name) { return isServerName(name) ? "?>" : joined("</", name); }
-
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Names that begin with a letter are found in the sorted sides.
 bool isGrouped(std::string_view name) { return !name.empty() && isLetter(name.front()); }

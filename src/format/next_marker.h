@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "format/bytes.h"
+
 namespace tagloom {
 
 // Whether the n bytes at a and at b are the same. Markers and tag names are
@@ -100,20 +102,11 @@ class NextScriptEnd {
   }
 
  private:
-  // Whether the six bytes at `name` are "script" in any letter case.
-  static bool isScriptName(const char* name) {
-    for (char c : std::string_view("script")) {
-      const char b = *name++;
-      if (b != c && b != c - 'a' + 'A') return false;
-    }
-    return true;
-  }
-
   static const char* walk(const char* from, const char* end) {
     constexpr std::string_view kName = "script";
     for (const char* x = findIn(from, end, "</"); x != nullptr; x = findIn(x + 2, end, "</")) {
       if (static_cast<size_t>(end - x) < 2 + kName.size()) return nullptr;
-      if (isScriptName(x + 2)) return x;
+      if (equalsFoldingCase(std::string_view(x + 2, kName.size()), kName)) return x;
     }
     return nullptr;
   }

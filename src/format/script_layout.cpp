@@ -183,8 +183,7 @@ class CodeLayout {
                           token.kind != TokenKind::CloseBrace;
     if (endTag_ == nullptr || endTag_ > token.end || !cuttable) return token.end;
     if (token.begin == endTag_) {
-      const void* gt = std::memchr(endTag_ + 1, '>', static_cast<size_t>(c_.line.end - (endTag_ + 1)));
-      lexer_.moveTo(gt != nullptr ? static_cast<const char*>(gt) + 1 : c_.line.end);
+      lexer_.moveTo(afterEndTag());
       closed_ = true;
     } else {
       lexer_.moveTo(endTag_);
@@ -192,6 +191,12 @@ class CodeLayout {
       s_.breakPending = true;
     }
     return lexer_.position();
+  }
+
+  // After the end tag's ">" ("?>" or "</script ... >"), or the line's end.
+  const char* afterEndTag() const {
+    const void* gt = std::memchr(endTag_ + 1, '>', static_cast<size_t>(c_.line.end - (endTag_ + 1)));
+    return gt != nullptr ? static_cast<const char*>(gt) + 1 : c_.line.end;
   }
 
   // A "?>" inside a string, template literal, heredoc or block comment of a
@@ -282,8 +287,7 @@ class CodeLayout {
     closed_ = true;
     lineBeginsInLiteral_ = false;
     indentLine(endTag_);
-    const auto* gt = static_cast<const char*>(std::memchr(endTag_ + 1, '>', static_cast<size_t>(c_.line.end - (endTag_ + 1))));
-    const char* after = gt != nullptr ? gt + 1 : c_.line.end;
+    const char* after = afterEndTag();
     c_.out.write(endTag_, after);
     s_.atLineStart = false;
     closeBlock();

@@ -167,16 +167,26 @@ struct OperandBefore {
 };
 constexpr OperandBefore kOperandBefore;
 
+// Where the code before `end` ends, blanks skipped back no further than `from`.
+const char* codeEndBefore(const char* from, const char* end) {
+  while (end > from && isOperandBlank(end[-1])) --end;
+  return end;
+}
+
+// Where the word run that ends at `end` begins, no further back than `from`.
+const char* wordStart(const char* from, const char* end) {
+  while (end > from && isWordByte(end[-1])) --end;
+  return end;
+}
+
 }  // namespace
 
 bool expectsOperandAfter(const char* lineStart, const char* from, const char* end, bool otherwise) {
-  const char* e = end;
-  while (e > from && isOperandBlank(e[-1])) --e;
+  const char* e = codeEndBefore(from, end);
   if (e == from) return otherwise;
   const char c = e[-1];
   if (isWordByte(c)) {
-    const char* b = e - 1;
-    while (b > from && isWordByte(b[-1])) --b;
+    const char* b = wordStart(from, e);
     return isOperandKeyword(std::string_view(b, static_cast<size_t>(e - b))) && !isPartOfName(lineStart, b);
   }
   // "++" and "--" end an operand.
@@ -185,22 +195,18 @@ bool expectsOperandAfter(const char* lineStart, const char* from, const char* en
 }
 
 bool endsWithStatementHead(const char* lineStart, const char* from, const char* end) {
-  const char* e = end;
-  while (e > from && isOperandBlank(e[-1])) --e;
-  const char* b = e;
-  while (b > from && isWordByte(b[-1])) --b;
+  const char* e = codeEndBefore(from, end);
+  const char* b = wordStart(from, e);
   const std::string_view word(b, static_cast<size_t>(e - b));
   return (word == "if" || word == "while" || word == "for" || word == "with") && !isPartOfName(lineStart, b);
 }
 
 bool startsStatementAfter(const char* lineStart, const char* from, const char* end, bool inObjectLiteral) {
-  const char* e = end;
-  while (e > from && isOperandBlank(e[-1])) --e;
+  const char* e = codeEndBefore(from, end);
   if (e == from) return false;
   const char c = e[-1];
   if (isWordByte(c)) {
-    const char* b = e - 1;
-    while (b > from && isWordByte(b[-1])) --b;
+    const char* b = wordStart(from, e);
     const std::string_view word(b, static_cast<size_t>(e - b));
     return (word == "else" || word == "do") && !isPartOfName(lineStart, b);
   }

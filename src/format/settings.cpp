@@ -84,7 +84,7 @@ bool TagList::contains(std::string_view name) const {
   // A name holding a comma can match several entries in a row: ",name,"
   // folded is looked for in the whole list.
   std::string key = ",";
-  for (char c : name) key.push_back(foldedByte(c));
+  for (char c : name) key.push_back(lowerCase(c));
   key.push_back(',');
   return text_.find(key) != std::string::npos;
 }

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "format/bytes.h"
+
 namespace tagloom {
 
 // An indentation unit: a number of spaces per level, one tab per level, or
@@ -43,12 +45,11 @@ std::string buildTagList(std::string_view argument, std::string_view defaultPart
 
 // Tag names are looked up as they stand in the page, folded to lower case
 // (A to Z only) by the hash and the comparison rather than copied first.
-inline char foldedByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 struct FoldedHash {
   using is_transparent = void;
   size_t operator()(std::string_view text) const {
     uint64_t hash = 1469598103934665603u;
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(foldedByte(c))) * 1099511628211u;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(lowerCase(c))) * 1099511628211u;
     return static_cast<size_t>(hash);
   }
 };
@@ -57,7 +58,7 @@ struct FoldedEqual {
   bool operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-      if (foldedByte(a[i]) != foldedByte(b[i])) return false;
+      if (lowerCase(a[i]) != lowerCase(b[i])) return false;
     }
     return true;
   }
