@@ -6,14 +6,21 @@
 //   LIST  lines "INPUT<TAB>OUTPUT<TAB>SET<TAB>NAME", the lines of one input
 //         together (SET names the argument set, NAME the input in messages)
 // Prints "SET<TAB>NAME script N (line L): PROBLEM" for each block whose meaning
-// changed, then "counts<TAB>SET<TAB>CHECKED<TAB>KEPT<TAB>CHANGED<TAB>REJECTED<TAB>EXCLUDED"
-// for each argument set.
+// changed, then "counts<TAB>SET<TAB>CHECKED<TAB>KEPT<TAB>CHANGED<TAB>REJECTED<TAB>EXCLUDED<TAB>SERVER"
+// for each argument set (SERVER: the blocks checked that held server code).
+//
+// Server blocks ("<? … ?>") in a script's code are PHP, filled in before the
+// browser sees the script: each is replaced by one placeholder, the same in
+// the input and the output, and the code around them is checked. The
+// placeholder is a name, which reads as plain text inside a string, template,
+// regular expression or comment; where the input does not parse so, "0".
 //
 // Tokens: names, keywords, numbers and punctuators must be equal; strings,
 // template parts and regular expressions byte for byte (their source text);
 // comments with their whitespace removed. Then the two syntax trees, positions
-// aside, must be equal: that catches a line break that changed where a
-// semicolon is inserted, which the tokens alone do not show.
+// aside (raw texts of literals included), must be equal: that catches a line
+// break that changed where a semicolon is inserted, which the tokens alone do
+// not show.
 
 import { readFileSync } from 'node:fs';
 import * as acorn from 'acorn';
@@ -27,6 +34,8 @@ const SCRIPT_TYPES = new Set([
 ]);
 const BLANKS = /[ \t\n\r\v\f]+/g;
 const POSITIONS = new Set(['start', 'end', 'loc', 'range']);
+// What a server block in a script's code is replaced by, in the order tried.
+const PLACEHOLDERS = ['__php__', '0'];
 
 // Pages are bytes in any encoding: UTF-8 when it is valid, else one character per byte.
 function readPage(path) {
@@ -82,36 +91,91 @@ function scriptBlocks(text) {
     else if (attrs.has('src')) kind = 'src';
     else if (type === 'module') kind = 'module';
     else if (!SCRIPT_TYPES.has(type)) kind = 'type';
-    else if (code.includes('<?')) kind = 'server code';
     blocks.push({ start, code, kind });
     open.lastIndex = end;
   }
   return blocks;
 }
 
-function parse(code, sourceType) {
-  const tokens = [];
-  const ast = acorn.parse(code, {
-    ecmaVersion: 'latest',
-    sourceType,
-    locations: true,
-    onToken: (t) => tokens.push({ kind: t.type.label, text: code.slice(t.start, t.end), start: t.start, line: t.loc.start.line }),
-    onComment: (block, text, start, end, loc) =>
-      tokens.push({ kind: block ? 'block comment' : 'line comment', text: text.replace(BLANKS, ''), start, line: loc.line }),
-  });
-  tokens.sort((a, b) => a.start - b.start);
-  return { ast, tokens };
+// The code with each server block "<? … ?>" (or "<?" to the end) replaced by
+// the placeholder, and a map from offsets in it back to offsets in the code.
+function withPlaceholders(code, placeholder) {
+  const pieces = [];
+  const map = [{ at: 0, from: 0 }];
+  let from = 0;
+  let at = 0;
+  for (let open = code.indexOf('<?'); open >= 0; open = code.indexOf('<?', from)) {
+    const close = code.indexOf('?>', open + 2);
+    pieces.push(code.slice(from, open), placeholder);
+    at += open - from;
+    map.push({ at, from: open });
+    at += placeholder.length;
+    from = close < 0 ? code.length : close + 2;
+    map.push({ at, from });
+  }
+  pieces.push(code.slice(from));
+  return { text: pieces.join(''), map, servers: (map.length - 1) / 2 };
 }
 
-// The input block as acorn reads it: a module only when marked so, else a
-// classic script, and failing that a module (libraries written as modules).
+// Line numbers (from 1) of offsets in the code as written, from offsets in
+// the text acorn read.
+function lineFinder(code, map) {
+  const starts = [0];
+  for (let i = code.indexOf('\n'); i >= 0; i = code.indexOf('\n', i + 1)) starts.push(i + 1);
+  const last = (list, key, value) => {
+    let lo = 0;
+    let hi = list.length - 1;
+    while (lo < hi) {
+      const mid = (lo + hi + 1) >> 1;
+      if (key(list[mid]) <= value) lo = mid;
+      else hi = mid - 1;
+    }
+    return lo;
+  };
+  return (offset) => {
+    const piece = map[last(map, (p) => p.at, offset)];
+    return last(starts, (s) => s, piece.from + offset - piece.at) + 1;
+  };
+}
+
+// Parses a block's code read as sourceType, with server blocks replaced by
+// the placeholder: the syntax tree and the tokens and comments in order,
+// each with its line in the code as written. Throws acorn's SyntaxError.
+function parse(code, sourceType, placeholder) {
+  const { text, map, servers } = withPlaceholders(code, placeholder);
+  const lineOfOffset = lineFinder(code, map);
+  const tokens = [];
+  let ast;
+  try {
+    ast = acorn.parse(text, {
+      ecmaVersion: 'latest',
+      sourceType,
+      onToken: (t) => tokens.push({ kind: t.type.label, text: text.slice(t.start, t.end), start: t.start }),
+      onComment: (block, body, start) =>
+        tokens.push({ kind: block ? 'block comment' : 'line comment', text: body.replace(BLANKS, ''), start }),
+    });
+  } catch (e) {
+    if (typeof e.pos === 'number') e.line = lineOfOffset(e.pos);
+    throw e;
+  }
+  tokens.sort((a, b) => a.start - b.start);
+  for (const token of tokens) token.line = lineOfOffset(token.start);
+  return { ast, tokens, servers, lineOfOffset };
+}
+
+// The input block as acorn reads it: a module when marked so, else a classic
+// script, and failing either the other (libraries written as modules). Where
+// the code holds server blocks, each placeholder in turn.
 function parseInput(block) {
-  const tries = block.kind === 'module' ? ['module'] : ['script', 'module'];
-  for (const sourceType of tries) {
-    try {
-      return { sourceType, ...parse(block.code, sourceType) };
-    } catch {
-      // try the next way of reading it
+  const tries = block.kind === 'module' ? ['module', 'script'] : ['script', 'module'];
+  const placeholders = block.code.includes('<?') ? PLACEHOLDERS : [PLACEHOLDERS[0]];
+  for (const placeholder of placeholders) {
+    for (const sourceType of tries) {
+      try {
+        return { sourceType, placeholder, ...parse(block.code, sourceType, placeholder) };
+      } catch {
+        // try the next way of reading it
+      }
     }
   }
   return null;
@@ -123,11 +187,14 @@ function lineOf(text, offset) {
   return line;
 }
 
+function cut(text) {
+  return text.length > 60 ? text.slice(0, 57) + '...' : text;
+}
+
 // A token for a message: its text from `from` on, cut to 60 characters.
 function show(token, base, where, from = 0) {
   if (!token) return 'end of code';
-  let text = (from > 0 ? '...' : '') + token.text.slice(from);
-  if (text.length > 60) text = text.slice(0, 57) + '...';
+  const text = cut((from > 0 ? '...' : '') + token.text.slice(from));
   return `${token.kind} ${JSON.stringify(text)} (${where} ${base + token.line - 1})`;
 }
 
@@ -151,17 +218,50 @@ function tokenDifference(before, after, baseBefore, baseAfter) {
   return null;
 }
 
-// The first node of the input tree that differs from the output tree, positions aside.
-function treeDifference(a, b, node) {
-  if (a === b) return null;
-  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return node;
-  if (a instanceof RegExp || b instanceof RegExp) return String(a) === String(b) ? null : node;
-  if (Array.isArray(a) !== Array.isArray(b) || (Array.isArray(a) && a.length !== b.length)) return node;
-  const here = typeof a.type === 'string' ? a : node;
-  for (const key of new Set([...Object.keys(a), ...Object.keys(b)])) {
-    if (POSITIONS.has(key)) continue;
-    const found = treeDifference(a[key], b[key], here);
-    if (found) return found;
+function isNode(value) {
+  return typeof value === 'object' && value !== null && typeof value.type === 'string';
+}
+
+// A tree value for a message: a node by its type, a list by its length.
+function describe(value) {
+  if (isNode(value)) return value.type;
+  if (Array.isArray(value)) return `${value.length} items`;
+  if (value instanceof RegExp) return String(value);
+  if (typeof value === 'bigint') return `${value}n`;
+  return cut(JSON.stringify(value) ?? String(value));
+}
+
+// The first place, in source order, where the input tree and the output tree
+// differ, positions aside: the innermost node holding it, the property path
+// below that node, and the two values. Lists of different lengths are told
+// apart by their first differing item where there is one. Walks with a list
+// of its own, so no tree is too deep.
+function treeDifference(before, after) {
+  const stack = [{ a: before, b: after, node: before, path: '' }];
+  while (stack.length > 0) {
+    const { a, b, node, path, lengths } = stack.pop();
+    const differ = { node, path, before: a, after: b };
+    if (lengths) return differ; // the common items are equal
+    if (a === b) continue;
+    if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return differ;
+    if (a instanceof RegExp || b instanceof RegExp) {
+      if (String(a) === String(b)) continue;
+      return differ;
+    }
+    if (Array.isArray(a) !== Array.isArray(b)) return differ;
+    if (isNode(a) !== isNode(b) || (isNode(a) && a.type !== b.type)) return differ;
+    const here = isNode(a) ? a : node;
+    const prefix = isNode(a) ? '' : path;
+    let keys = [...new Set([...Object.keys(a), ...Object.keys(b)])].filter((key) => !POSITIONS.has(key));
+    if (Array.isArray(a) && a.length !== b.length) {
+      stack.push({ a, b, node, path, lengths: true });
+      keys = keys.slice(0, Math.min(a.length, b.length));
+    }
+    for (let i = keys.length - 1; i >= 0; i--) {
+      const key = keys[i];
+      const step = Array.isArray(a) ? `${prefix}[${key}]` : `${prefix}${prefix ? '.' : ''}${key}`;
+      stack.push({ a: a[key], b: b[key], node: here, path: step });
+    }
   }
   return null;
 }
@@ -170,21 +270,22 @@ function checkBlock(input, after, baseBefore, baseAfter) {
   if (!after) return { verdict: 'changed', problem: 'the block is missing from the output' };
   let output;
   try {
-    output = parse(after.code, input.sourceType);
+    output = parse(after.code, input.sourceType, input.placeholder);
   } catch (e) {
-    const line = e.loc ? ` (output line ${baseAfter + e.loc.line - 1})` : '';
+    const line = e.line ? ` (output line ${baseAfter + e.line - 1})` : '';
     return { verdict: 'changed', problem: `output does not parse as a ${input.sourceType}: ${e.message.replace(/ \(\d+:\d+\)$/, '')}${line}` };
   }
   const problem = tokenDifference(input.tokens, output.tokens, baseBefore, baseAfter);
   if (problem) return { verdict: 'changed', problem };
-  let node;
-  try {
-    node = treeDifference(input.ast, output.ast, input.ast);
-  } catch {
-    return { verdict: 'kept' }; // a tree too deep to walk: the tokens were compared
-  }
-  if (node) {
-    return { verdict: 'changed', problem: `same tokens, different syntax tree (a semicolon inserted or lost?) in the ${node.type} at line ${baseBefore + node.loc.start.line - 1}` };
+  const found = treeDifference(input.ast, output.ast);
+  if (found) {
+    const { node, path, before, after: changed } = found;
+    const line = baseBefore + input.lineOfOffset(node.start) - 1;
+    return {
+      verdict: 'changed',
+      problem: `same tokens, different syntax tree (a semicolon inserted or lost?): the ${node.type} at line ${line}` +
+        `${path ? `, ${path}` : ''}: before ${describe(before)}, after ${describe(changed)}`,
+    };
   }
   return { verdict: 'kept' };
 }
@@ -205,7 +306,7 @@ let inputBlocks = [];
 for (const entry of readFileSync(process.argv[2], 'utf8').split('\n')) {
   if (!entry) continue;
   const [inputPath, outputPath, set, name] = entry.split('\t');
-  if (!counts.has(set)) counts.set(set, { checked: 0, kept: 0, changed: 0, rejected: 0, excluded: 0 });
+  if (!counts.has(set)) counts.set(set, { checked: 0, kept: 0, changed: 0, rejected: 0, excluded: 0, server: 0 });
   const count = counts.get(set);
   if (inputPath !== lastInput) {
     lastInput = inputPath;
@@ -223,10 +324,11 @@ for (const entry of readFileSync(process.argv[2], 'utf8').split('\n')) {
       const { verdict, problem } = checkBlock(block.parsed, other, block.line, other ? lineOf(outputPage, other.start) : 0);
       count.checked++;
       count[verdict]++;
+      if (block.parsed.servers > 0) count.server++;
       if (problem) console.log(`${set}\t${name} script ${i + 1} (line ${block.line}): ${problem}`);
     }
   });
 }
 for (const [set, c] of counts) {
-  console.log(['counts', set, c.checked, c.kept, c.changed, c.rejected, c.excluded].join('\t'));
+  console.log(['counts', set, c.checked, c.kept, c.changed, c.rejected, c.excluded, c.server].join('\t'));
 }
