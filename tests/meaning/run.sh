@@ -3,8 +3,10 @@
 # argument sets, and has PHP's own parser and acorn confirm that the code in
 # them still means the same (tests/meaning/README.md tells what is compared).
 #
-# Usage: tests/meaning/run.sh --tagloom PATH [OPTION]... INPUT...
+# Usage: tests/meaning/run.sh --tagloom PATH [OPTION]... [INPUT]...
 #   INPUT         a file, or a folder searched recursively
+#   --test262     also check the programs of test262-parser-tests' pass/
+#                 folder, each as the code of a page's one <script> element
 #   --args ARGS   an argument set, e.g. "4t D D D" (repeatable; default: "4t D D D",
 #                 "2t D D D", "tt D D D" and "4n D D D")
 #   --php-lint    also run `php -l` on every PHP input and on the outputs checked
@@ -13,8 +15,8 @@
 #                 (default 20; 0 prints all)
 #   --work DIR    keep the formatted files and lists in DIR (default: a
 #                 temporary folder, removed at the end)
-# Needs php (Debian's php-cli) and node with acorn installed by
-# `npm ci --prefix tests/meaning`.
+# Needs php (Debian's php-cli) and node with acorn (and, for --test262,
+# test262-parser-tests) installed by `npm ci --prefix tests/meaning`.
 # Exit status: 0 when every file and block checked kept its meaning; 1 when a
 # meaning changed, tagloom failed, or nothing at all was checked; 2 on a usage error.
 set -euo pipefail
@@ -25,6 +27,7 @@ tagloom=""
 argsets=()
 inputs=()
 php_lint=0
+test262=0
 max_messages=20
 work=""
 
@@ -34,20 +37,24 @@ while [ $# -gt 0 ]; do
     --tagloom) [ $# -ge 2 ] || die "--tagloom needs a path"; tagloom="$2"; shift 2 ;;
     --args) [ $# -ge 2 ] || die "--args needs an argument set"; argsets+=("$2"); shift 2 ;;
     --php-lint) php_lint=1; shift ;;
+    --test262) test262=1; shift ;;
     --messages) [ $# -ge 2 ] || die "--messages needs a number"; max_messages="$2"; shift 2 ;;
     --work) [ $# -ge 2 ] || die "--work needs a folder"; work="$2"; shift 2 ;;
-    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) die "unknown option $1" ;;
     *) inputs+=("$1"); shift ;;
   esac
 done
 [ -n "$tagloom" ] || die "--tagloom PATH is required"
 [ -x "$tagloom" ] || die "$tagloom: not an executable file"
-[ ${#inputs[@]} -gt 0 ] || die "no input files or folders given"
+[ ${#inputs[@]} -gt 0 ] || [ $test262 -eq 1 ] || die "no input files or folders given"
 [ ${#argsets[@]} -gt 0 ] || argsets=("4t D D D" "2t D D D" "tt D D D" "4n D D D")
 command -v php >/dev/null || die "php not found (Debian: apt-get install php-cli)"
 command -v node >/dev/null || die "node not found (Debian: apt-get install nodejs npm)"
 [ -f "$here/node_modules/acorn/package.json" ] || die "acorn is not installed: run npm ci --prefix tests/meaning"
+test262_pass="$here/node_modules/test262-parser-tests/pass"
+[ $test262 -eq 0 ] || [ -d "$test262_pass" ] ||
+  die "test262-parser-tests is not installed: run npm ci --prefix tests/meaning"
 tagloom=$(cd "$(dirname "$tagloom")" && pwd)/$(basename "$tagloom")
 
 if [ -z "$work" ]; then
@@ -62,6 +69,25 @@ fi
 for input in "${inputs[@]}"; do
   [ -e "$input" ] || die "$input: no such file or folder"
 done
+# test262's programs, each in a page of its own: test262/pass/NAME.html in the
+# work folder. A program holding "</script" cannot be an element's code (the
+# browser ends the element there): it is skipped.
+: > "$work/test262-skipped"
+if [ $test262 -eq 1 ]; then
+  mkdir -p "$work/test262/pass"
+  found=0
+  for program in "$test262_pass"/*.js; do
+    [ -f "$program" ] || continue
+    found=$((found + 1))
+    if grep -qi '</script' "$program"; then
+      printf '%s\n' "${program##*/}" >> "$work/test262-skipped"
+    else
+      { printf '<script>\n'; cat "$program"; printf '\n</script>\n'; } > "$work/test262/pass/${program##*/}.html"
+    fi
+  done
+  [ $found -gt 0 ] || die "$test262_pass: no programs in it"
+  inputs+=("$work/test262")
+fi
 for input in "${inputs[@]}"; do
   if [ -d "$input" ]; then find "$input" -type f -print; else printf '%s\n' "$input"; fi
 done | { grep -v $'\t' || true; } | sort -u > "$work/all"
@@ -119,8 +145,9 @@ pairs() { # LIST
     FILENAME == ARGV[1] { failed[$1, $2] = 1; next }
     FILENAME == ARGV[2] { index_of[$0] = FNR - 1; next }
     { n = index_of[$0]
+      name = index($0, work "/") == 1 ? substr($0, length(work) + 2) : $0
       for (k = 0; k < sets; k++)
-        if (!((k, n) in failed)) print $0 "\t" work "/" k "/" n "\t" k "\t" $0 " [" arg[k + 1] "]" }
+        if (!((k, n) in failed)) print $0 "\t" work "/" k "/" n "\t" k "\t" name " [" arg[k + 1] "]" }
   ' "$work/tagloom-failed" "$work/files" "$1"
 }
 pairs "$work/php" > "$work/php.list"
@@ -180,34 +207,38 @@ lines() { # K FILE [FIELD]: the lines of FILE whose FIELD (default 1) is K
 }
 
 awk -F '\t' -v work="$work" -v names="$set_names" 'BEGIN { split(names, arg, "\037") }
-  NR == FNR { file[FNR - 1] = $0; next }
+  NR == FNR { file[FNR - 1] = index($0, work "/") == 1 ? substr($0, length(work) + 2) : $0; next }
   { said = ""; getline said < (work "/" $1 "/" $2 ".err")
     print $1 "\t" file[$2] " [" arg[$1 + 1] "]: tagloom exited with status " $3 (said == "" ? "" : ": " said) }' \
   "$work/files" "$work/tagloom-failed" > "$work/tagloom.out"
 [ $php_lint -eq 1 ] && refused=$(wc -l < "$work/lint-refused") || refused=0
+t262_skipped=$(wc -l < "$work/test262-skipped")
 
-total_checked=0 total_kept=0 total_failed=0
+total_checked=0 total_kept=0 total_failed=0 total_skipped=0
 for k in "${!argsets[@]}"; do
   p_checked=$(count "$k" 3 "$work/php.out") p_kept=$(count "$k" 4 "$work/php.out") p_changed=$(count "$k" 5 "$work/php.out")
   p_rejected=$(($(lines "$k" "$work/php.rejected" 3) + refused))
   s_checked=$(count "$k" 3 "$work/scripts.out") s_kept=$(count "$k" 4 "$work/scripts.out")
   s_changed=$(count "$k" 5 "$work/scripts.out") s_rejected=$(count "$k" 6 "$work/scripts.out")
-  s_excluded=$(count "$k" 7 "$work/scripts.out")
+  s_excluded=$(count "$k" 7 "$work/scripts.out") s_server=$(count "$k" 8 "$work/scripts.out")
   t_failed=$(lines "$k" "$work/tagloom.out") l_failed=$(lines "$k" "$work/lint.out")
 
   echo "[${argsets[k]}]"
   echo "  php:     $p_checked files checked, $p_kept kept, $p_changed changed meaning; $p_rejected skipped (php refuses the input)"
   [ $php_lint -eq 0 ] || echo "           php -l refuses $l_failed of their outputs"
-  echo "  scripts: $s_checked blocks checked, $s_kept kept, $s_changed changed meaning; $s_rejected skipped (acorn refuses the input), $s_excluded not plain script (src, type or server code)"
+  echo "  scripts: $s_checked blocks checked ($s_server with server code replaced), $s_kept kept, $s_changed changed meaning; $s_rejected skipped (acorn refuses the input), $s_excluded not plain script (src, type, or inside server code)"
+  [ $test262 -eq 0 ] || echo "  test262: $t262_skipped programs skipped (they hold </script)"
   [ "$t_failed" -eq 0 ] || echo "  tagloom: exited with an error on $t_failed files"
   report "$k" "$work/tagloom.out" "$work/php.out" "$work/lint.out" "$work/scripts.out"
 
   total_checked=$((total_checked + p_checked + s_checked))
   total_kept=$((total_kept + p_kept + s_kept))
   total_failed=$((total_failed + p_changed + s_changed + t_failed + l_failed))
+  total_skipped=$((total_skipped + p_rejected + s_rejected + t262_skipped))
+  echo "  [${argsets[k]}] $((p_kept + s_kept)) passed, $((p_changed + s_changed + t_failed + l_failed)) failed, $((p_rejected + s_rejected + t262_skipped)) skipped"
 done
 
-echo "meaning: $total_kept passed, $total_failed failed"
+echo "meaning: $total_kept passed, $total_failed failed, $total_skipped skipped"
 if [ "$total_checked" -eq 0 ]; then
   echo "meaning: nothing was checked: no PHP file or script block that the tokenizers accept among the inputs" >&2
   exit 1
