@@ -6,8 +6,10 @@
 //   LIST  lines "INPUT<TAB>OUTPUT<TAB>SET<TAB>NAME", the lines of one input
 //         together (SET names the argument set, NAME the input in messages)
 // Prints "SET<TAB>NAME script N (line L): PROBLEM" for each block whose meaning
-// changed, then "counts<TAB>SET<TAB>CHECKED<TAB>KEPT<TAB>CHANGED<TAB>REJECTED<TAB>EXCLUDED<TAB>SERVER"
-// for each argument set (SERVER: the blocks checked that held server code).
+// changed, then "counts<TAB>SET<TAB>CHECKED<TAB>KEPT<TAB>CHANGED<TAB>REJECTED<TAB>EXCLUDED<TAB>SERVER
+// <TAB>DATA<TAB>DATA_KEPT<TAB>DATA_CHANGED" for each argument set (SERVER: the
+// blocks checked that held server code; DATA: the script elements whose type
+// is not JavaScript, checked as data).
 //
 // Server blocks ("<? … ?>") in a script's code are PHP, filled in before the
 // browser sees the script: each is replaced by one placeholder, the same in
@@ -90,7 +92,7 @@ function scriptBlocks(text) {
     if (server >= 0 && (serverEnd < 0 || serverEnd > m.index)) kind = 'server code';
     else if (attrs.has('src')) kind = 'src';
     else if (type === 'module') kind = 'module';
-    else if (!SCRIPT_TYPES.has(type)) kind = 'type';
+    else if (!SCRIPT_TYPES.has(type)) kind = 'data';
     blocks.push({ start, code, kind });
     open.lastIndex = end;
   }
@@ -290,6 +292,42 @@ function checkBlock(input, after, baseBefore, baseAfter) {
   return { verdict: 'kept' };
 }
 
+// A data block's text with its server blocks replaced and every run of blanks
+// made one space (none at the ends), and the line of each character kept.
+function collapse(code) {
+  const { text, map } = withPlaceholders(code, PLACEHOLDERS[0]);
+  const lineOfOffset = lineFinder(code, map);
+  let out = '';
+  const lines = [];
+  for (const m of text.matchAll(/[^ \t\n\r\v\f]+/g)) {
+    if (out) {
+      out += ' ';
+      lines.push(lineOfOffset(m.index));
+    }
+    out += m[0];
+    for (let i = 0; i < m[0].length; i++) lines.push(lineOfOffset(m.index + i));
+  }
+  return { text: out, lines };
+}
+
+// A script element that is not JavaScript holds data (a template, JSON): its
+// lines may be re-indented and a blank may become a line break, but no blank
+// may appear where there was none or vanish ("{{{ x }}}" is not "{ { { x } } }").
+function checkData(block, after, baseBefore, baseAfter) {
+  if (!after) return { verdict: 'changed', problem: 'the block is missing from the output' };
+  const a = collapse(block.code);
+  const b = collapse(after.code);
+  if (a.text === b.text) return { verdict: 'kept' };
+  const at = commonPrefix(a.text, b.text);
+  const near = (c) => JSON.stringify(cut((at > 20 ? '...' : '') + c.text.slice(Math.max(0, at - 20), at + 30)));
+  const line = (c, base) => (at < c.lines.length ? base + c.lines[at] - 1 : 'end');
+  return {
+    verdict: 'changed',
+    problem: `data block (type not JavaScript) changed beyond its blanks: before ${near(a)} (line ${line(a, baseBefore)}), ` +
+      `after ${near(b)} (output line ${line(b, baseAfter)})`,
+  };
+}
+
 // Each input page is read and parsed once for all its outputs.
 function readInput(path) {
   const page = readPage(path);
@@ -306,7 +344,9 @@ let inputBlocks = [];
 for (const entry of readFileSync(process.argv[2], 'utf8').split('\n')) {
   if (!entry) continue;
   const [inputPath, outputPath, set, name] = entry.split('\t');
-  if (!counts.has(set)) counts.set(set, { checked: 0, kept: 0, changed: 0, rejected: 0, excluded: 0, server: 0 });
+  if (!counts.has(set)) {
+    counts.set(set, { checked: 0, kept: 0, changed: 0, rejected: 0, excluded: 0, server: 0, data: 0, dataKept: 0, dataChanged: 0 });
+  }
   const count = counts.get(set);
   if (inputPath !== lastInput) {
     lastInput = inputPath;
@@ -315,7 +355,14 @@ for (const entry of readFileSync(process.argv[2], 'utf8').split('\n')) {
   const outputPage = readPage(outputPath);
   const outputBlocks = scriptBlocks(outputPage);
   inputBlocks.forEach((block, i) => {
-    if (block.kind !== 'script' && block.kind !== 'module') {
+    if (block.kind === 'data') {
+      const other = outputBlocks[i];
+      const { verdict, problem } = checkData(block, other, block.line, other ? lineOf(outputPage, other.start) : 0);
+      count.data++;
+      if (verdict === 'kept') count.dataKept++;
+      else count.dataChanged++;
+      if (problem) console.log(`${set}\t${name} script ${i + 1} (line ${block.line}): ${problem}`);
+    } else if (block.kind !== 'script' && block.kind !== 'module') {
       count.excluded++;
     } else if (!block.parsed) {
       count.rejected++;
@@ -330,5 +377,5 @@ for (const entry of readFileSync(process.argv[2], 'utf8').split('\n')) {
   });
 }
 for (const [set, c] of counts) {
-  console.log(['counts', set, c.checked, c.kept, c.changed, c.rejected, c.excluded, c.server].join('\t'));
+  console.log(['counts', set, c.checked, c.kept, c.changed, c.rejected, c.excluded, c.server, c.data, c.dataKept, c.dataChanged].join('\t'));
 }

@@ -22,8 +22,8 @@ function check(before, after) {
     writeFileSync(join(dir, 'out.html'), after);
     writeFileSync(join(dir, 'list'), `${join(dir, 'in.html')}\t${join(dir, 'out.html')}\t0\tpage\n`);
     const lines = execFileSync('node', [checker, join(dir, 'list')], { encoding: 'utf8' }).trim().split('\n');
-    const [, , checked, kept, changed, rejected, excluded, server] = lines.pop().split('\t').map(Number);
-    return { findings: lines, checked, kept, changed, rejected, excluded, server };
+    const [, , checked, kept, changed, rejected, excluded, server, data, dataKept, dataChanged] = lines.pop().split('\t').map(Number);
+    return { findings: lines, checked, kept, changed, rejected, excluded, server, data, dataKept, dataChanged };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -88,9 +88,26 @@ test('what acorn refuses before formatting is skipped and counted, not checked',
   assert.deepEqual([result.checked, result.rejected], [0, 1]);
 });
 
-test('scripts that are not JavaScript, and scripts inside server code, are not checked', () => {
-  const before = '<script type="text/template">\n<p>{x}</p>\n</script>\n<script src="a.js"></script>\n' +
-    "<?php echo '<script>a();</script>'; ?>\n";
+test('scripts with a src attribute, and scripts inside server code, are not checked', () => {
+  const before = '<script src="a.js"></script>\n' + "<?php echo '<script>a();</script>'; ?>\n";
   const result = check(before, before);
-  assert.deepEqual([result.checked, result.excluded], [0, 3]);
+  assert.deepEqual([result.checked, result.data, result.excluded], [0, 0, 2]);
 });
+
+const data = (type, text) => `<script type="${type}">\n${text}\n</script>\n`;
+// [name, before, after, kept?]: data blocks may be re-indented, and a blank may become a line break
+const dataCases = [
+  ['a template re-indented', '<p>\n{{ x }}\n</p>', '  <p>\n\t{{ x }}\n  </p>', true],
+  ['a blank made a line break', '<# if (a) { #><b>x</b><# } #>', '<# if (a) {\n\t#><b>x</b><# }\n#>', true],
+  ['a server block re-laid', '<p><?php echo f(\n  $a); ?></p>', '<p><?php echo f(\n\t$a); ?></p>', true],
+  ['a break where there was no blank', '<p>{{{ data.x }}}</p>', '<p>{\n\t{\n\t\t{ data.x }\n\t}\n}</p>', false],
+  ['a blank lost', '{ "a": "b c" }', '{ "a": "bc" }', false],
+];
+for (const [name, before, after, same] of dataCases) {
+  test(`data block: ${name}`, () => {
+    const result = check(data('text/template', before), data('text/template', after));
+    assert.deepEqual([result.checked, result.data, result.dataKept, result.dataChanged], [0, 1, same ? 1 : 0, same ? 0 : 1]);
+    assert.equal(result.findings.length, same ? 0 : 1);
+    if (!same) assert.match(result.findings[0], /^0\tpage script 1 \(line 1\): data block \(type not JavaScript\) changed beyond its blanks: before ".*" \(line 2\), after ".*" \(output line [23]\)$/);
+  });
+}

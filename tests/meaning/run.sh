@@ -221,21 +221,23 @@ for k in "${!argsets[@]}"; do
   s_checked=$(count "$k" 3 "$work/scripts.out") s_kept=$(count "$k" 4 "$work/scripts.out")
   s_changed=$(count "$k" 5 "$work/scripts.out") s_rejected=$(count "$k" 6 "$work/scripts.out")
   s_excluded=$(count "$k" 7 "$work/scripts.out") s_server=$(count "$k" 8 "$work/scripts.out")
+  d_checked=$(count "$k" 9 "$work/scripts.out") d_kept=$(count "$k" 10 "$work/scripts.out") d_changed=$(count "$k" 11 "$work/scripts.out")
   t_failed=$(lines "$k" "$work/tagloom.out") l_failed=$(lines "$k" "$work/lint.out")
 
   echo "[${argsets[k]}]"
   echo "  php:     $p_checked files checked, $p_kept kept, $p_changed changed meaning; $p_rejected skipped (php refuses the input)"
   [ $php_lint -eq 0 ] || echo "           php -l refuses $l_failed of their outputs"
-  echo "  scripts: $s_checked blocks checked ($s_server with server code replaced), $s_kept kept, $s_changed changed meaning; $s_rejected skipped (acorn refuses the input), $s_excluded not plain script (src, type, or inside server code)"
+  echo "  scripts: $s_checked blocks checked ($s_server with server code replaced), $s_kept kept, $s_changed changed meaning; $s_rejected skipped (acorn refuses the input), $s_excluded not checked (src, or inside server code)"
+  echo "  data:    $d_checked blocks checked (script elements whose type is not JavaScript), $d_kept kept, $d_changed changed beyond their blanks"
   [ $test262 -eq 0 ] || echo "  test262: $t262_skipped programs skipped (they hold </script)"
   [ "$t_failed" -eq 0 ] || echo "  tagloom: exited with an error on $t_failed files"
   report "$k" "$work/tagloom.out" "$work/php.out" "$work/lint.out" "$work/scripts.out"
 
-  total_checked=$((total_checked + p_checked + s_checked))
-  total_kept=$((total_kept + p_kept + s_kept))
-  total_failed=$((total_failed + p_changed + s_changed + t_failed + l_failed))
+  total_checked=$((total_checked + p_checked + s_checked + d_checked))
+  total_kept=$((total_kept + p_kept + s_kept + d_kept))
+  total_failed=$((total_failed + p_changed + s_changed + d_changed + t_failed + l_failed))
   total_skipped=$((total_skipped + p_rejected + s_rejected + t262_skipped))
-  echo "  [${argsets[k]}] $((p_kept + s_kept)) passed, $((p_changed + s_changed + t_failed + l_failed)) failed, $((p_rejected + s_rejected + t262_skipped)) skipped"
+  echo "  [${argsets[k]}] $((p_kept + s_kept + d_kept)) passed, $((p_changed + s_changed + d_changed + t_failed + l_failed)) failed, $((p_rejected + s_rejected + t262_skipped)) skipped"
 done
 
 echo "meaning: $total_kept passed, $total_failed failed, $total_skipped skipped"
