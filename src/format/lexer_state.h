@@ -19,7 +19,7 @@ enum class LiteralKind : uint8_t {
   Template,      // `...`, or a PHP "..." whose expressions may hold quotes
   Heredoc,       // the body of a PHP heredoc or nowdoc
   BlockComment,  // /* ... */
-  Regex,         // /.../flags, open only between a group's piece and the expression
+  Regex,         // /.../flags, closed on its line
   LineComment,   // to the end of the line
   IdentifierEscape,  // \u{...} in a script's identifier: its braces are no block
 };

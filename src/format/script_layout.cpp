@@ -170,15 +170,12 @@ class CodeLayout {
   // block; one that starts before it is cut there, and the "?>" begins a
   // new output line.
   const char* endAtEndTag(const Token& token) {
-    // A "?>" that earlier tokens of this line passed over (inside a
-    // parenthesis group that closed after it) lies behind the current
-    // position, which never moves back: it no longer ends the block, and
-    // the block goes on to the next line as for a "?>" inside a group left
-    // open.
+    // A "?>" behind the current position, which never moves back, ends
+    // nothing.
     if (endTag_ != nullptr && endTag_ < token.begin) endTag_ = nullptr;
     skipEndTagInLiteral(token);
-    // Tokens still inside a string, group or comment, and braces, are never
-    // cut at an end tag.
+    // Tokens still inside a string or comment, and braces, are never cut at
+    // an end tag. (A group ends at the "?>" that ends the code.)
     const bool cuttable = !s_.lexer.continues() && token.kind != TokenKind::OpenBrace &&
                           token.kind != TokenKind::CloseBrace;
     if (endTag_ == nullptr || endTag_ > token.end || !cuttable) return token.end;
@@ -201,9 +198,10 @@ class CodeLayout {
 
   // A "?>" inside a string, template literal, heredoc or block comment of a
   // server block is not its end tag: the search goes on after the token
-  // that holds it.
+  // that holds it. A group's piece ends before the "?>" that ends the code,
+  // so one inside the piece stands in a comment the piece passed over.
   void skipEndTagInLiteral(const Token& token) {
-    const char* from = token.literalFrom;
+    const char* from = token.kind == TokenKind::Group ? token.begin : token.literalFrom;
     if (endTag_ != nullptr && from != nullptr && endTag_ >= from && endTag_ < token.end) {
       endTag_ = findEndTag(c_.line, token.end, kBlock);
     }

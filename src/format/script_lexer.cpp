@@ -302,13 +302,15 @@ struct Marks {
   }
 };
 
-// A parenthesis group acts on parentheses and on the first bytes of the
-// literals read inside groups.
+// A parenthesis group acts on parentheses, on the first bytes of the
+// literals read inside groups, and in a server block on the "?" of the "?>"
+// that ends the code.
 template <Language L>
 constexpr Marks groupMarks() {
   Marks marks;
   marks.add('(');
   marks.add(')');
+  if (L == Language::Php) marks.add('?');
   for (const auto& rule : kRules<L>) {
     if (rule.inGroups) marks.add(rule.first);
   }
@@ -487,13 +489,18 @@ Token CodeLexer<L>::continueToken() {
 }
 
 // Reads a parenthesis group on from `from`, counting its parentheses. A
-// literal or block comment in it ends the piece right after its opener, so
-// that the literal is read as a token of its own; a line comment takes the
-// rest of the line into the group.
+// block comment or regular expression that closes on the line is passed
+// over: the piece goes on after it. A string, template literal or heredoc
+// ends the piece right after its opener, so that the literal is read as a
+// token of its own; a block comment left open and a line comment take the
+// rest of the line into the piece. In a server block the first "?>" outside
+// literals and block comments ends the code, as PHP ends it, and the group
+// with it: the piece ends before it, also inside a line comment.
 template <Language L>
 Token CodeLexer<L>::groupPiece(const char* from) {
   const char* end = line_.end;
-  for (const char* q = skipToMarks<kGroupMarks<L>>(from, end); q < end; q = skipToMarks<kGroupMarks<L>>(q + 1, end)) {
+  for (const char* q = skipToMarks<kGroupMarks<L>>(from, end); q < end;) {
+    const char* next = q + 1;
     if (*q == '(') {
       ++state_.groupDepth;
     } else if (*q == ')') {
@@ -503,23 +510,60 @@ Token CodeLexer<L>::groupPiece(const char* from) {
         state_.operandExpected = state_.headGroup;
         return {TokenKind::Group, pos_, q + 1};
       }
+    } else if (L == Language::Php && *q == '?') {
+      if (end - q >= 2 && q[1] == '>') return endGroupAt(q);
     } else {
-      for (size_t i = kFirstRule<L>[static_cast<unsigned char>(*q)]; i < kRuleCount<L> && kRules<L>[i].first == *q;
-           ++i) {
-        const LiteralRule<L>& rule = kRules<L>[i];
-        const char* opened = rule.inGroups ? rule.opens(*this, q, from) : nullptr;
-        if (opened == nullptr) continue;
-        if (rule.ends == Ends::AtLineEnd || rule.kind == LiteralKind::BlockComment) {
-          state_.operandExpected = expectsOperandAfter(line_.start, from, q, state_.operandExpected);
-        }
-        if (rule.ends == Ends::AtLineEnd) return {TokenKind::Group, pos_, end};
-        state_.open = rule.kind;
-        return {TokenKind::Group, pos_, opened, q, rule.kind == LiteralKind::BlockComment};
-      }
+      const GroupStep step = groupLiteral(q, from);
+      if (step.ends.end != nullptr) return step.ends;
+      if (step.resume != nullptr) from = next = step.resume;
     }
+    q = skipToMarks<kGroupMarks<L>>(next, end);
   }
   state_.operandExpected = expectsOperandAfter(line_.start, from, end, state_.operandExpected);
   return {TokenKind::Group, pos_, end};
+}
+
+// The literal or comment that opens at q, inside the piece of a group whose
+// code since the last literal begins at `from`.
+template <Language L>
+typename CodeLexer<L>::GroupStep CodeLexer<L>::groupLiteral(const char* q, const char* from) {
+  for (size_t i = kFirstRule<L>[static_cast<unsigned char>(*q)]; i < kRuleCount<L> && kRules<L>[i].first == *q; ++i) {
+    const LiteralRule<L>& rule = kRules<L>[i];
+    const char* opened = rule.inGroups ? rule.opens(*this, q, from) : nullptr;
+    if (opened == nullptr) continue;
+    if (rule.kind == LiteralKind::Regex) {
+      // An operand: a "/" after it divides.
+      state_.operandExpected = false;
+      return {{}, rule.read(*this, opened)};
+    }
+    const bool comment = rule.kind == LiteralKind::BlockComment;
+    if (comment || rule.ends == Ends::AtLineEnd) {
+      state_.operandExpected = expectsOperandAfter(line_.start, from, q, state_.operandExpected);
+    }
+    if (rule.ends == Ends::AtLineEnd) {
+      const char* close = L == Language::Php ? line_.serverClose.find(opened, line_.end) : nullptr;
+      return {close != nullptr ? endGroupAt(close) : Token{TokenKind::Group, pos_, line_.end}};
+    }
+    if (!comment) {
+      state_.open = rule.kind;
+      return {{TokenKind::Group, pos_, opened, q, false}};
+    }
+    // The search for "*/" begins after the "/*": "(/*/" is left open.
+    const char* after = rule.read(*this, opened);
+    if (state_.open == LiteralKind::None) return {{}, after};
+    return {{TokenKind::Group, pos_, after, q, true}};
+  }
+  return {};
+}
+
+// The "?>" at blockEnd ends a server block's code and the group open in it.
+// The piece ends before it; a piece that would hold nothing gives way to the
+// token that begins at the "?>".
+template <Language L>
+Token CodeLexer<L>::endGroupAt(const char* blockEnd) {
+  state_.groupDepth = 0;
+  if (blockEnd == pos_) return startToken();
+  return {TokenKind::Group, pos_, blockEnd};
 }
 
 // A ";" keeps a comment that follows it (after blanks) in the same token, so
@@ -594,8 +638,6 @@ TokenState carriedState(const LexerState& state) {
       return group ? TokenState::ParenHeredoc : TokenState::Heredoc;
     case LiteralKind::BlockComment:
       return group ? TokenState::ParenBlockComment : TokenState::BlockComment;
-    case LiteralKind::Regex:
-      return TokenState::ParenRegex;
     default:
       return group ? TokenState::Parens : TokenState::None;
   }
@@ -637,7 +679,6 @@ void carryState(LexerState& state, TokenState tokenState, int64_t depth) {
       {TokenState::ParenTemplate, LiteralKind::Template, true},
       {TokenState::ParenHeredoc, LiteralKind::Heredoc, true},
       {TokenState::ParenBlockComment, LiteralKind::BlockComment, true},
-      {TokenState::ParenRegex, LiteralKind::Regex, true},
   };
   state.open = LiteralKind::None;
   state.groupDepth = 0;

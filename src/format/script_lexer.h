@@ -69,7 +69,16 @@ class CodeLexer {
   Token continueToken();
   Token literalToken(const char* p);
   void noteCode(const Token& token);
+  // What a group piece meets at a literal's first byte: the token that
+  // ends the piece, or where the piece goes on after a comment or regular
+  // expression it passed over; neither when no literal opens there.
+  struct GroupStep {
+    Token ends;
+    const char* resume = nullptr;
+  };
   Token groupPiece(const char* from);
+  GroupStep groupLiteral(const char* q, const char* from);
+  Token endGroupAt(const char* blockEnd);
   Token semicolon(const char* afterSemicolon);
   Token blockEndToken();
   const char* operatorRunEnd(const char* q);
@@ -106,7 +115,6 @@ enum class TokenState : int32_t {
   ParenTemplate = 22,
   ParenHeredoc = 23,
   ParenBlockComment = 24,
-  ParenRegex = 25,
 };
 
 TokenState carriedState(const LexerState& state);

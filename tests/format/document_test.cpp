@@ -32,6 +32,7 @@ const std::map<std::string, std::string> kNotFixedPoints = {
     {"comments", "the blank before <div> after a comment's end stays on the line before"},
     {"levels_and_breaks", "the blanks before <div> and </div> after text stay on the lines before"},
     {"server_end_in_literals", "the blank before a \"?>\" that ends a line comment stays on the line before"},
+    {"server_end_in_groups", "the blank before a \"?>\" that ends a group stays on the line before"},
     {"text_runs", "the blank before <li> after text stays on the line before"},
 };
 

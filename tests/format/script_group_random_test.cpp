@@ -1,7 +1,7 @@
 // Randomized comparison of the lexers' parenthesis groups with a plain
 // byte-by-byte reading: random lines of parentheses, quotes, backticks,
-// slashes, "#", "<" and long filler runs, entered at every position with a
-// few depths, in script elements and in server blocks.
+// slashes, "*", "#", "<", "?", ">" and long filler runs, entered at every
+// position with a few depths, in script elements and in server blocks.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -35,16 +35,21 @@ bool operandBefore(const std::string& line, size_t from, size_t slash, bool expe
   return expected;
 }
 
-// Whether a regular expression whose body starts at `at` closes on the line:
-// a "/" outside a class "[...]" (the alphabet holds no backslash).
-bool regexCloses(const std::string& line, size_t at) {
+// Where a regular expression whose body starts at `at` ends: after its
+// closing "/" (one outside a class "[...]"; the alphabet holds no
+// backslash) and its flags; npos when none closes on the line.
+size_t regexAfter(const std::string& line, size_t at) {
   bool inClass = false;
   for (size_t q = at; q < line.size(); ++q) {
     if (line[q] == '[') inClass = true;
     if (line[q] == ']') inClass = false;
-    if (line[q] == '/' && !inClass) return true;
+    if (line[q] == '/' && !inClass) {
+      ++q;
+      while (q < line.size() && std::isalpha(static_cast<unsigned char>(line[q]))) ++q;
+      return q;
+    }
   }
-  return false;
+  return std::string::npos;
 }
 
 // "<<<" with blanks, a name and only blanks after it, optionally quoted.
@@ -61,8 +66,14 @@ bool heredocOpener(const std::string& line, size_t at) {
   return q == line.size();
 }
 
-// The group read one byte at a time, as the layout defines it.
+// The group read one byte at a time, as the layout defines it. A comment
+// or regular expression closed on the line is passed over; the code after
+// it begins anew. In a server block the first "?>" outside literals and
+// block comments ends the group; when it stands at `from`, no piece is read
+// and the token there begins at it (an operator run).
 GroupResult referenceGroup(const std::string& line, size_t from, int64_t depth, bool server, bool operand) {
+  const size_t npos = std::string::npos;
+  size_t code = from;
   for (size_t q = from; q < line.size(); ++q) {
     const char c = line[q];
     const char next = q + 1 < line.size() ? line[q + 1] : '\0';
@@ -71,12 +82,27 @@ GroupResult referenceGroup(const std::string& line, size_t from, int64_t depth, 
     if (c == '"') return {q + 1, TokenState::ParenDq, depth};
     if (c == '\'') return {q + 1, TokenState::ParenSq, depth};
     if (c == '`') return {q + 1, TokenState::ParenTemplate, depth};
-    if (c == '/' && next == '/') return {line.size(), TokenState::Parens, depth};
-    if (c == '/' && next == '*') return {q + 2, TokenState::ParenBlockComment, depth};
-    if (c == '/' && !server && operandBefore(line, from, q, operand) && regexCloses(line, q + 1)) {
-      return {q + 1, TokenState::ParenRegex, depth};
+    if (server && c == '?' && next == '>') return {q, q == from ? TokenState::Other : TokenState::None, 0};
+    if ((c == '/' && next == '/') || (server && c == '#' && next != '[')) {
+      const size_t close = server ? line.find("?>", q + 1) : npos;
+      if (close != npos) return {close, TokenState::None, 0};
+      return {line.size(), TokenState::Parens, depth};
     }
-    if (c == '#' && server && next != '[') return {line.size(), TokenState::Parens, depth};
+    if (c == '/' && next == '*') {
+      const size_t close = line.find("*/", q + 2);
+      if (close == npos) return {line.size(), TokenState::ParenBlockComment, depth};
+      operand = operandBefore(line, code, q, operand);
+      code = close + 2;
+      q = close + 1;
+      continue;
+    }
+    const size_t regexEnd = c == '/' && !server && operandBefore(line, code, q, operand) ? regexAfter(line, q + 1) : npos;
+    if (regexEnd != npos) {
+      operand = false;
+      code = regexEnd;
+      q = regexEnd - 1;
+      continue;
+    }
     if (c == '<' && server && heredocOpener(line, q)) return {line.size(), TokenState::ParenHeredoc, depth};
   }
   return {line.size(), TokenState::Parens, depth};
@@ -84,7 +110,7 @@ GroupResult referenceGroup(const std::string& line, size_t from, int64_t depth, 
 
 TEST(ScriptGroupRandom, MatchesAPlainReading) {
   std::mt19937 rng(5);
-  const std::string alphabet = "()\"'`/#<[]xxxxxxxxxxxxxxxxxxxxE  ,.;{}";
+  const std::string alphabet = "()\"'`/*#<?>[]xxxxxxxxxxxxxxxxxxxxE  ,.;{}";
   std::uniform_int_distribution<size_t> length(0, 120);
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
   std::uniform_int_distribution<int64_t> depthOf(1, 3);
@@ -103,7 +129,9 @@ TEST(ScriptGroupRandom, MatchesAPlainReading) {
       state.operandExpected = operand;
       const char* at = f.line.data() + from;
       const Token token = server ? PhpLexer(state, f.lineContext, at).next() : ScriptLexer(state, f.lineContext, at).next();
-      const GroupResult got{static_cast<size_t>(token.end - f.line.data()), tokenStateAfter(token, state),
+      // A token other than a group's piece: where it begins.
+      const char* gotEnd = token.kind == TokenKind::Group ? token.end : token.begin;
+      const GroupResult got{static_cast<size_t>(gotEnd - f.line.data()), tokenStateAfter(token, state),
                             state.groupDepth};
       ASSERT_EQ(got, referenceGroup(line, from, depth, server, operand))
           << (server ? "server" : "script") << " line [" << line << "] from " << from;

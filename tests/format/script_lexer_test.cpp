@@ -116,11 +116,16 @@ const std::vector<TokenCase> kCases = {
     {"a regex the line ends in is a lone /", "/a;b", 0, TokenState::None, 0, "/", TokenState::Other, 0},
     {"no regex in a server block", "/a;b/", 0, TokenState::None, 0, "/", TokenState::Other, 0, MarkupState::Server},
     {"operator run leaves an operand expected", "+= /", 0, TokenState::None, 0, "+= ", TokenState::Other, 0},
-    {"group piece ends after a regex's /", "(a, /)/g) x", 0, TokenState::None, 0, "(a, /", TokenState::ParenRegex, 1,
-     MarkupState::Script, 4},
-    {"regex inside a group", "(a, /)/g) x", 5, TokenState::ParenRegex, 1, ")/g", TokenState::Parens, 1, MarkupState::Script, 5},
+    // A group goes on after a regular expression inside it, whose "(", ")"
+    // and quotes count for nothing.
+    {"a group goes on after a regex", "(a, /)/g) x", 0, TokenState::None, 0, "(a, /)/g)", TokenState::None, 0,
+     MarkupState::Script, -1},
     {"a / after a name in a group divides", "(a / b) / c", 0, TokenState::None, 0, "(a / b)", TokenState::None, 0},
-    {"regex after a keyword in a group", "(typeof /'/)", 0, TokenState::None, 0, "(typeof /", TokenState::ParenRegex, 1},
+    {"regex after a keyword in a group", "(typeof /'/)", 0, TokenState::None, 0, "(typeof /'/)", TokenState::None, 0},
+    {"a / after a regex in a group divides", "(/a/ /\")/, 1)", 0, TokenState::None, 0, "(/a/ /\"",
+     TokenState::ParenDq, 1},
+    {"a regex that does not close on the line is a / in a group", "(a, /)", 0, TokenState::None, 0, "(a, /)",
+     TokenState::None, 0},
 
     // Template literals, in both kinds of block.
     {"template on one line", "`a; ${b} {`; x", 0, TokenState::None, 0, "`a; ${b} {`", TokenState::None, 0, MarkupState::Script, 0},
@@ -183,12 +188,33 @@ const std::vector<TokenCase> kCases = {
     // Comments inside a group: quotes and parentheses in them count for nothing.
     {"line comment in a group", "(a, // it's (", 0, TokenState::None, 0, "(a, // it's (", TokenState::Parens, 1},
     {"# comment in a group", "(a, # it's (", 0, TokenState::None, 0, "(a, # it's (", TokenState::Parens, 1, MarkupState::Server},
-    {"block comment in a group", "(a /* ' ) */ b)", 0, TokenState::None, 0, "(a /*", TokenState::ParenBlockComment, 1,
-     MarkupState::Script, 3},
+    // A group goes on after a block comment that closes on the line.
+    {"block comment in a group", "(a /* ' ) */ b)", 0, TokenState::None, 0, "(a /* ' ) */ b)", TokenState::None, 0,
+     MarkupState::Script, -1},
+    {"/*/ in a group is not closed by its own /", "(a /*/ ) */ b) x", 0, TokenState::None, 0, "(a /*/ ) */ b)",
+     TokenState::None, 0},
+    {"a regex after a group's block comment, where the code before it expects one", "(a, /* c */ /)/) x", 0,
+     TokenState::None, 0, "(a, /* c */ /)/)", TokenState::None, 0},
+    {"block comment left open in a group", "(a /* ' ) ", 0, TokenState::None, 0, "(a /* ' ) ",
+     TokenState::ParenBlockComment, 1, MarkupState::Script, 3},
     {"group's block comment closes into it", " ' ) */ b)", 0, TokenState::ParenBlockComment, 1, " ' ) */",
      TokenState::Parens, 1, MarkupState::Script, 0},
     {"group's block comment stays open", " ' ) ", 0, TokenState::ParenBlockComment, 1, " ' ) ",
      TokenState::ParenBlockComment, 1},
+
+    // In a server block "?>" ends the code and the group open in it, also
+    // inside a line comment; one inside a string or block comment ends nothing.
+    {"?> ends a server block's group", "f($a ?> b)", 1, TokenState::None, 0, "($a ", TokenState::None, 0,
+     MarkupState::Server},
+    {"?> in a group's block comment ends nothing", "($a /* ?> */ ?>", 0, TokenState::None, 0, "($a /* ?> */ ",
+     TokenState::None, 0, MarkupState::Server},
+    {"?> in a group's line comment", "($a // x ?> y", 0, TokenState::None, 0, "($a // x ", TokenState::None, 0,
+     MarkupState::Server},
+    {"?> in a group's # comment", "($a # x ?> y", 0, TokenState::None, 0, "($a # x ", TokenState::None, 0,
+     MarkupState::Server},
+    {"a carried group ends at the ?> it begins with", "?> <b>", 0, TokenState::Parens, 2, "?> <", TokenState::Other, 0,
+     MarkupState::Server},
+    {"?> in a script element's group is code", "(a ?> b) x", 0, TokenState::None, 0, "(a ?> b)", TokenState::None, 0},
 };
 
 // One token of the lexer of `kind`'s language, from `from`.
