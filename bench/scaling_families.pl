@@ -78,6 +78,9 @@ my @families = (
   ['script-regex-class', '"<script>" then "[/" repeated: every "/" may open a regular expression that an unclosed "[" class keeps open', sub { '<script>' . fill($_[0] - 8, '[/') }],
   ['script-regex-far', '"<script>x=/[\\/</script>" repeated, then "]/": every expression closes at the line\'s end, past its end tag', sub { fill($_[0], '<script>x=/[\\/</script>', ']/') }],
   ['script-group-regex', '"<script>(" then "[/" repeated: the same inside a parenthesis group', sub { '<script>(' . fill($_[0] - 9, '[/') }],
+  ['script-group-regexes', '"<script>(" then ",/)/" repeated: regular expressions closed inside one parenthesis group', sub { '<script>(' . fill($_[0] - 9, ',/)/') }],
+  ['script-group-comments', '"<script>(" then "/*)*/" repeated: block comments closed inside one parenthesis group', sub { '<script>(' . fill($_[0] - 9, '/*)*/') }],
+  ['server-group-comments', '"<?(" then "/*?>*/?" repeated: block comments holding "?>" inside one group of a server block', sub { '<?(' . fill($_[0] - 3, '/*?>*/?') }],
   # More of the closer index.
   ['nested-same', '"<a>" x k, then "</a>" x k: one name whose table holds every tag of the line', sub { my $k = int($_[0] / 7); ('<a>' x $k) . ('</a>' x $k) }],
   ['nested-distinct', '"<n1><n2>...<nk>", then "</n1></n2>...</nk>": a table for every name', sub { my $h = grow(int($_[0] / 2), sub { "<n$_[0]>" }); my $k = () = $h =~ /</g; $h . join('', map { "</n$_>" } 1 .. $k) }],
