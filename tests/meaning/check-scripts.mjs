@@ -12,10 +12,13 @@
 // is not JavaScript, checked as data).
 //
 // Server blocks ("<? … ?>") in a script's code are PHP, filled in before the
-// browser sees the script: each is replaced by one placeholder, the same in
-// the input and the output, and the code around them is checked. The
-// placeholder is a name, which reads as plain text inside a string, template,
-// regular expression or comment; where the input does not parse so, "0".
+// browser sees the script: each is replaced by a placeholder, the same way in
+// the input and the output, and the code around them is checked. A block that
+// writes ("<?=", or echo or print first) becomes a name, which reads as plain
+// text inside a string, template, regular expression or comment and as an
+// operand in code; any other block (an if, a loop, an assignment) becomes
+// nothing. Where the input does not parse so, every block becomes the name,
+// and failing that "0".
 //
 // Tokens: names, keywords, numbers and punctuators must be equal; strings,
 // template parts and regular expressions byte for byte (their source text);
@@ -37,7 +40,8 @@ const SCRIPT_TYPES = new Set([
 const BLANKS = /[ \t\n\r\v\f]+/g;
 const POSITIONS = new Set(['start', 'end', 'loc', 'range']);
 // What a server block in a script's code is replaced by, in the order tried.
-const PLACEHOLDERS = ['__php__', '0'];
+const WRITES = /^<\?(?:=|php[ \t\n\r]+(?:echo|print)\b|[ \t\n\r]+(?:echo|print)\b)/i;
+const PLACEHOLDERS = [(block) => (WRITES.test(block) ? '__php__' : ''), () => '__php__', () => '0'];
 
 // Pages are bytes in any encoding: UTF-8 when it is valid, else one character per byte.
 function readPage(path) {
@@ -100,7 +104,7 @@ function scriptBlocks(text) {
 }
 
 // The code with each server block "<? … ?>" (or "<?" to the end) replaced by
-// the placeholder, and a map from offsets in it back to offsets in the code.
+// placeholder(block), and a map from offsets in it back to offsets in the code.
 function withPlaceholders(code, placeholder) {
   const pieces = [];
   const map = [{ at: 0, from: 0 }];
@@ -108,11 +112,13 @@ function withPlaceholders(code, placeholder) {
   let at = 0;
   for (let open = code.indexOf('<?'); open >= 0; open = code.indexOf('<?', from)) {
     const close = code.indexOf('?>', open + 2);
-    pieces.push(code.slice(from, open), placeholder);
+    const end = close < 0 ? code.length : close + 2;
+    const replacement = placeholder(code.slice(open, end));
+    pieces.push(code.slice(from, open), replacement);
     at += open - from;
     map.push({ at, from: open });
-    at += placeholder.length;
-    from = close < 0 ? code.length : close + 2;
+    at += replacement.length;
+    from = end;
     map.push({ at, from });
   }
   pieces.push(code.slice(from));
@@ -295,7 +301,7 @@ function checkBlock(input, after, baseBefore, baseAfter) {
 // A data block's text with its server blocks replaced and every run of blanks
 // made one space (none at the ends), and the line of each character kept.
 function collapse(code) {
-  const { text, map } = withPlaceholders(code, PLACEHOLDERS[0]);
+  const { text, map } = withPlaceholders(code, PLACEHOLDERS[1]);
   const lineOfOffset = lineFinder(code, map);
   let out = '';
   const lines = [];
