@@ -24,6 +24,8 @@ struct LineContext {
   const char* start = nullptr;
   const char* end = nullptr;
   const char* rawEnd = nullptr;
+  // The first byte of the trimmed text: where a line's own blanks end.
+  const char* textStart = nullptr;
 
   // Search memory for this line, so that no marker's bytes are searched
   // again for every segment or token of a long line.
@@ -129,6 +131,7 @@ struct LineContext {
   const char* begin(const char* text, const char* stop) {
     reset(text, stop);
     const char* rest = trimFrom(start);
+    textStart = rest;
     closers.reset(rest, end);
     return rest;
   }

@@ -50,6 +50,9 @@ void Formatter::formatLine(std::string_view text) {
       case MarkupState::Server:
         rest = emitScriptSegment(c, rest, CodeBlock::Server);
         break;
+      case MarkupState::KeptScript:
+        rest = emitKeptScriptSegment(c, rest);
+        break;
       default:
         rest = emitMarkupSegment(c, rest);
         break;

@@ -52,9 +52,9 @@ void applyStartTag(FormatContext& c, const MarkupSegment& segment) {
   const size_t implied = closedByStartTag(s.openElements, name);
   if (implied != OpenElements::npos) closeElements(s, implied);
   const bool continues = s.markupState >= MarkupState::InTag;
-  // A script element's code and end tag are laid out as code, never as
-  // markup: it opens no element here.
-  if (s.markupState == MarkupState::Script) return;
+  // A script element's code or kept content, and its end tag, are never
+  // laid out as markup: it opens no element here.
+  if (s.markupState == MarkupState::Script || s.markupState == MarkupState::KeptScript) return;
   if (isVoidElement(name) || (!continues && endsWith(segment, "/>"))) return;
   const bool raises = c.settings.indentsInHtml(name) && !s.raisedOnLine;
   // A second element opened on the same line shares the first one's level:

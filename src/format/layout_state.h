@@ -19,6 +19,7 @@ enum class MarkupState : int32_t {
   Comment = 2,
   Script = 3,   // inside a script element
   Server = 4,   // inside a "<?" block that did not close on its opening line
+  KeptScript = 5,  // inside a script element that holds data: its content is kept as read
   InTag = 9,
   TagServer = 10,  // a "<?" ... "?>" inside a tag
   TagDq = 20,      // a double-quoted value

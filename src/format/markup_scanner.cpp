@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "format/byte_search.h"
+#include "format/script_type.h"
 #include "format/server_block_end.h"
 #include "format/text.h"
 
@@ -46,6 +47,16 @@ const char* throughNextGt(MarkupScan& c, const char* from) {
 // the word ("noscript", "scripts") hold markup.
 bool namesScript(std::string_view name) {
   return equalsFoldingCase(name.substr(0, name.find('/')), "script");
+}
+
+// What a script start tag that ends at `tagEnd` opens: code, or content
+// kept as read when its type is not JavaScript. The attributes follow the
+// six letters of the name (a "/" after them separates them, as a blank
+// does).
+MarkupState scriptState(std::string_view name, const char* tagEnd) {
+  const char* attributes = name.data() + std::string_view("script").size();
+  const std::string_view tag(attributes, static_cast<size_t>(tagEnd - attributes));
+  return runsAsJavaScript(tag) ? MarkupState::Script : MarkupState::KeptScript;
 }
 
 // The opener of a server block keeps the word that names its language
@@ -255,7 +266,7 @@ MarkupSegment scanMarkupSegment(LineContext& line, MarkupState& state, const cha
       segment.name = {};
       c.state = MarkupState::Ready;
     } else if (namesScript(segment.name)) {
-      c.state = MarkupState::Script;
+      c.state = scriptState(segment.name, next);
     }
   }
   segment.end = next;

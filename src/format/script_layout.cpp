@@ -334,6 +334,53 @@ void keepBlankLineInsideLiteral(FormatContext& c) {
   if (c.literals != nullptr) c.literals->append(c.state.crlfLineEnds ? "\r\n" : "\n");
 }
 
+namespace {
+
+// Kept content written as read: a literal of its own for the check.
+void writeKeptContent(FormatContext& c, const char* begin, const char* end) {
+  if (begin == end) return;
+  if (c.literals != nullptr) c.literals->begin(c.out.position());
+  writeLiteralBytes(c, begin, end);
+  if (c.literals != nullptr) c.literals->end();
+}
+
+// The end of a script element that holds data: as for one that holds code,
+// the requests for the next line end with it, and one kept verbatim has
+// closed.
+void closeKeptScript(FormatContext& c) {
+  LayoutState& s = c.state;
+  s.markupState = MarkupState::Ready;
+  s.breakPending = false;
+  s.dedentPending = false;
+  if (c.settings.verbatimScript) s.verbatim = Verbatim::Closed;
+}
+
+}  // namespace
+
+const char* emitKeptScriptSegment(FormatContext& c, const char* rest) {
+  LayoutState& s = c.state;
+  const char* endTag = c.line.scriptEnd.find(rest, c.line.end);
+  const char* contentEnd = endTag != nullptr ? endTag : c.line.end;
+  if (s.atLineStart) {
+    if (rest == c.line.textStart && rest != contentEnd) {
+      // A line of the content keeps its own blanks.
+      rest = c.line.start;
+    } else {
+      // The end tag, or content the layout moved to a line of its own
+      // (after a listed start tag), stands where an end tag of code would.
+      writeCodeIndent(c, CodeBlock::Script, true);
+    }
+  }
+  writeKeptContent(c, rest, contentEnd);
+  s.atLineStart = false;
+  if (endTag == nullptr) return c.line.end;
+  const char* gt = c.line.gt.find(endTag, c.line.end);
+  const char* after = gt != nullptr ? gt + 1 : c.line.end;
+  c.out.write(endTag, after);
+  closeKeptScript(c);
+  return after;
+}
+
 const char* emitScriptSegment(FormatContext& c, const char* rest, CodeBlock block) {
   if (block == CodeBlock::Server) return CodeLayout<Language::Php>(c, rest).run();
   return CodeLayout<Language::Script>(c, rest).run();

@@ -18,6 +18,7 @@ inline const char* stateName(MarkupState state) {
     case MarkupState::Comment: return "COMMENT";
     case MarkupState::Script: return "SCRIPT";
     case MarkupState::Server: return "SERVER";
+    case MarkupState::KeptScript: return "KEPT_SCRIPT";
     case MarkupState::InTag: return "IN_TAG";
     case MarkupState::TagServer: return "TAG_SERVER";
     case MarkupState::TagDq: return "TAG_DQ";
@@ -44,7 +45,8 @@ struct ScannerFixture : ContextFixture {
           rest = next;
           continue;
         }
-        if (state.markupState == MarkupState::Script || state.markupState == MarkupState::Server) {
+        if (state.markupState == MarkupState::Script || state.markupState == MarkupState::Server ||
+            state.markupState == MarkupState::KeptScript) {
           found.push_back("code{" + std::string(rest, lineContext.end) + "}");
           break;
         }

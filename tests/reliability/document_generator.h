@@ -54,6 +54,9 @@ inline constexpr std::string_view kPieces[] = {
     "<script>var a = 1;</script>", "var s = \"open\n string\";", "f(a, (b,\n c), \")\");",
     "/* block\n comment */", "if (x) { y(); } else { z(); }", "for (;;) {\n}\n", "x = y / 2; // line\n",
     "; /* after */ }", "'single \\' quote'", "{{{", "}}}", "while (a)\nb();",
+    // Script elements that hold data, kept as read.
+    "<script type=\"text/x-template\">", "<SCRIPT type='application/ld+json'>\n  {\"a\": [1,\n\t2]}  \n</SCRIPT>",
+    "<script type=text/plain id=\"<?= $id ?>\">  {{#if a}}\n  <pre> x; {\n</script>",
     // Literals that hold what the layout acts on, some over lines.
     "t = `a; ${f({b: 1})} c\n  d {`;", "r = /a;[/{]b/g.test(s);", "f(/;/, `x;`, 'C:\\\\', \"y;\");",
     "s = \"open;  \n    \t\n  line\";", "<!-- old; page\n-->", "<?php $h = <<<EOT\n  body; {\n\n  EOT;\n?>",
