@@ -2,7 +2,7 @@
 // formatting, and what check-scripts.mjs must say of them. A checker that
 // lets a changed meaning through, or counts a block it never compared, fails.
 //
-// Run: node --test tests/meaning/
+// Run: node --test tests/meaning/check-scripts.test.mjs
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
