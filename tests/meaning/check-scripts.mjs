@@ -95,6 +95,7 @@ function scriptBlocks(text) {
     let kind = 'script';
     if (server >= 0 && (serverEnd < 0 || serverEnd > m.index)) kind = 'server code';
     else if (attrs.has('src')) kind = 'src';
+    else if (type.includes('<?')) kind = 'server type'; // JavaScript or data: the server decides
     else if (type === 'module') kind = 'module';
     else if (!SCRIPT_TYPES.has(type)) kind = 'data';
     blocks.push({ start, code, kind });

@@ -91,10 +91,12 @@ test('what acorn refuses before formatting is skipped and counted, not checked',
   assert.deepEqual([result.checked, result.rejected], [0, 1]);
 });
 
-test('scripts with a src attribute, and scripts inside server code, are not checked', () => {
-  const before = '<script src="a.js"></script>\n' + "<?php echo '<script>a();</script>'; ?>\n";
-  const result = check(before, before);
-  assert.deepEqual([result.checked, result.data, result.excluded], [0, 0, 2]);
+test('scripts with a src attribute, a type a server block writes, or inside server code, are not checked', () => {
+  const before = '<script src="a.js"></script>\n' + "<?php echo '<script>a();</script>'; ?>\n" +
+    '<script type="<?= $type ?>">\nif (a) { b(); }\n</script>\n';
+  const after = before.replace('if (a) { b(); }', 'if (a) {\n\tb();\n}');
+  const result = check(before, after);
+  assert.deepEqual([result.checked, result.data, result.excluded, result.findings.length], [0, 0, 3, 0]);
 });
 
 const data = (type, text) => `<script type="${type}">\n${text}\n</script>\n`;

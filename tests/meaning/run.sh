@@ -227,7 +227,7 @@ for k in "${!argsets[@]}"; do
   echo "[${argsets[k]}]"
   echo "  php:     $p_checked files checked, $p_kept kept, $p_changed changed meaning; $p_rejected skipped (php refuses the input)"
   [ $php_lint -eq 0 ] || echo "           php -l refuses $l_failed of their outputs"
-  echo "  scripts: $s_checked blocks checked ($s_server with server code replaced), $s_kept kept, $s_changed changed meaning; $s_rejected skipped (acorn refuses the input), $s_excluded not checked (src, or inside server code)"
+  echo "  scripts: $s_checked blocks checked ($s_server with server code replaced), $s_kept kept, $s_changed changed meaning; $s_rejected skipped (acorn refuses the input), $s_excluded not checked (src, a type the server writes, or inside server code)"
   echo "  data:    $d_checked blocks checked (script elements whose type is not JavaScript), $d_kept kept, $d_changed changed beyond their blanks"
   [ $test262 -eq 0 ] || echo "  test262: $t262_skipped programs skipped (they hold </script)"
   [ "$t_failed" -eq 0 ] || echo "  tagloom: exited with an error on $t_failed files"
