@@ -1,10 +1,11 @@
 // libFuzzer target: any bytes become four arguments and a document (see
 // fuzz_input.h), the document is formatted in memory, and the run aborts when
-// anything but whitespace changed, or when a literal of a script or server
+// anything but whitespace changed, when a literal of a script or server
 // block (string, template literal, regular expression, heredoc) does not
-// hold the input's own bytes, blanks and carriage returns included. Memory
-// and undefined-behaviour faults are caught by the sanitizers the target is
-// built with.
+// hold the input's own bytes, blanks and carriage returns included, or when
+// a line ends in a blank that is not a literal's. Memory and
+// undefined-behaviour faults are caught by the sanitizers the target is built
+// with.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (const std::string literal = tagloom::test::literalFault(literals, in.document, output); !literal.empty()) {
     fault = "the bytes of a literal changed";
     std::fprintf(stderr, "tagloom fuzzer: %s\n", literal.c_str());
+  } else if (const std::string blank = tagloom::test::trailingBlankFault(literals, in.document, output);
+             !blank.empty()) {
+    fault = "a line ends in a blank outside a literal";
+    std::fprintf(stderr, "tagloom fuzzer: %s\n", blank.c_str());
   }
   if (fault != nullptr) {
     std::fprintf(stderr, "tagloom fuzzer: %s with arguments [%s] [%s] [%s] [%s]\n", fault,

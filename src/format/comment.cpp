@@ -47,7 +47,7 @@ const char* scanComment(LineContext& line, LayoutState& state, const char* rest)
 const char* emitCommentSegment(FormatContext& c, const char* rest) {
   const char* next = scanComment(c.line, c.state, rest);
   if (c.state.atLineStart) copyLeadingBlanks(c);
-  c.out.write(rest, next);
+  writePlaced(c, rest, next);
   c.state.atLineStart = false;
   return next;
 }

@@ -78,9 +78,17 @@ struct LineContext {
   // whose searches would each read on to the line's end.
   std::vector<bool> noBlockEndFrom;
 
+  // The blanks at the end of the last piece written, held back until more
+  // follows on the same output line: a line break drops them, so that no
+  // output line the layout places ends in a blank. They lie in this line,
+  // as every piece the layout places does.
+  const char* heldBlanks = nullptr;
+  const char* heldBlanksEnd = nullptr;
+
   void reset(const char* begin, const char* stop) {
     start = begin;
     end = rawEnd = stop;
+    heldBlanks = heldBlanksEnd = nullptr;
     for (NextMarker* m : {&lt, &gt, &serverOpen, &serverClose, &commentEnd}) m->reset();
     scriptEnd.reset();
     scannerEnds.reset();

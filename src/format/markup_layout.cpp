@@ -105,7 +105,7 @@ const char* emitMarkupSegment(FormatContext& c, const char* rest) {
     s.breakPending = true;
   }
 
-  c.out.write(segment.begin, segment.end);
+  writePlaced(c, segment.begin, segment.end);
   s.atLineStart = false;
   if (s.breakPending) endOutputLine(c);
   return next;

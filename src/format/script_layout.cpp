@@ -106,7 +106,7 @@ const char* endBeforeLineBreak(const FormatContext& c) {
 // line that begins inside it, and the trailing blanks of a line that ends
 // inside it.
 void writeLiteralBytes(FormatContext& c, const char* begin, const char* end) {
-  c.out.write(begin, end);
+  writeKept(c, begin, end);
   if (c.literals != nullptr) c.literals->append(begin, end);
 }
 
@@ -155,13 +155,29 @@ class CodeLayout {
     if (!s_.lexer.continues()) applyStructure(token.kind);
     indentLine(token.begin);
     if (token.kind == TokenKind::Word) noteKeyword(token.begin, tokenEnd);
-    if (c_.literals != nullptr) logLiteralPart(token, tokenEnd);
-    c_.out.write(token.begin, tokenEnd);
+    writeToken(token, tokenEnd);
     s_.atLineStart = false;
     if (closed_) {
       closeBlock();
     } else if (s_.breakPending && !c_.settings.scriptUnit.keepsLayout()) {
       endOutputLine(c_);
+    }
+  }
+
+  // Writes the token through tokenEnd. One that ends inside a literal (a
+  // string cut at the end tag) keeps the blanks at its end, which are the
+  // literal's; other blanks at the end of an output line are dropped.
+  void writeToken(const Token& token, const char* tokenEnd) {
+    const bool endsInLiteral =
+        token.literalFrom != nullptr && !token.literalIsComment && token.literalFrom < tokenEnd;
+    // The literal log takes the output position: blanks held back before
+    // the token go out first.
+    if (endsInLiteral) writeHeldBlanks(c_);
+    if (c_.literals != nullptr) logLiteralPart(token, tokenEnd);
+    if (endsInLiteral) {
+      writeKept(c_, token.begin, tokenEnd);
+    } else {
+      writePlaced(c_, token.begin, tokenEnd);
     }
   }
 
@@ -286,7 +302,7 @@ class CodeLayout {
     lineBeginsInLiteral_ = false;
     indentLine(endTag_);
     const char* after = afterEndTag();
-    c_.out.write(endTag_, after);
+    writePlaced(c_, endTag_, after);
     s_.atLineStart = false;
     closeBlock();
     return after;

@@ -19,6 +19,7 @@ int64_t saturatedMulAdd(int64_t a, int64_t b, int64_t c) {
 }  // namespace
 
 void writeIndent(FormatContext& c, const Unit& unit, int64_t level, bool withBase) {
+  writeHeldBlanks(c);
   const int64_t base = withBase ? c.state.baseIndent : 0;
   if (unit.tabs()) {
     c.out.repeat('\t', saturatedMulAdd(1, level, base));
@@ -30,7 +31,24 @@ void writeIndent(FormatContext& c, const Unit& unit, int64_t level, bool withBas
 void copyLeadingBlanks(FormatContext& c) {
   const char* end = c.line.start;
   while (end < c.line.rawEnd && isBlank(*end)) ++end;
-  c.out.write(c.line.start, end);
+  writeKept(c, c.line.start, end);
+}
+
+void writePlaced(FormatContext& c, const char* begin, const char* end) {
+  const char* kept = end;
+  while (kept > begin && isTrimmed(kept[-1])) --kept;
+  if (kept == begin) {
+    if (begin == end) return;
+    // Blanks alone join those held right before them in the line.
+    if (c.line.heldBlanksEnd != begin) writeHeldBlanks(c);
+    if (c.line.heldBlanks == c.line.heldBlanksEnd) c.line.heldBlanks = begin;
+    c.line.heldBlanksEnd = end;
+    return;
+  }
+  writeHeldBlanks(c);
+  c.out.write(begin, kept);
+  c.line.heldBlanks = kept;
+  c.line.heldBlanksEnd = end;
 }
 
 }  // namespace tagloom

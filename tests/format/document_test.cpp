@@ -25,16 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Expected outputs that change when formatted again, by document name. In
-// each, a tag is moved to a line of its own and the blank that stood before
-// it stays at the end of the line it left; the next run trims that blank.
-const std::map<std::string, std::string> kNotFixedPoints = {
-    {"comments", "the blank before <div> after a comment's end stays on the line before"},
-    {"levels_and_breaks", "the blanks before <div> and </div> after text stay on the lines before"},
-    {"server_end_in_literals", "the blank before a \"?>\" that ends a line comment stays on the line before"},
-    {"server_end_in_groups", "the blank before a \"?>\" that ends a group stays on the line before"},
-    {"text_runs", "the blank before <li> after text stays on the line before"},
-};
+// Expected outputs that change when formatted again, by document name, with
+// the reason. None does now.
+const std::map<std::string, std::string> kNotFixedPoints = {};
 
 std::vector<std::string> argumentsFor(const fs::path& input) {
   fs::path argsFile = input;

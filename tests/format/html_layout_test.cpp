@@ -74,7 +74,7 @@ TEST(HtmlLayoutLists, NamesAfterHtmlAddToIt) {
 }
 
 TEST(HtmlLayoutLists, LineBreakListStillMovesTags) {
-  EXPECT_EQ(html("<div>a <li>b\n</div>\n", false, "D"), "<div>a \n  <li>\n    b\n</div>\n");
+  EXPECT_EQ(html("<div>a <li>b\n</div>\n", false, "D"), "<div>a\n  <li>\n    b\n</div>\n");
 }
 
 TEST(ServerNesting, ReadsBracesAndTheAlternativeSyntax) {

@@ -145,18 +145,19 @@ TEST(ScriptEndTag, CutsWhatIsOpenOnItsLine) {
        "<div>\n    <script>\n    f(a, /b/, \"\n    </script>\"); y;\n    a; b;\n"},
       {"line comment",
        "<div>\n<script>\n// a </script> b; c\na; b;\n",
-       "<div>\n    <script>\n    // a \n    </script> b; c\n    a; b;\n"},
+       "<div>\n    <script>\n    // a\n    </script> b; c\n    a; b;\n"},
       {"markup comment",
        "<div>\n<script>\n<!-- a </script> b; c\na; b;\n",
-       "<div>\n    <script>\n    <!-- a \n    </script> b; c\n    a; b;\n"},
-      // The comment never closes in the code: its line keeps its blanks as
-      // the line of a comment left open does.
+       "<div>\n    <script>\n    <!-- a\n    </script> b; c\n    a; b;\n"},
+      // The comment never closes in the code: its line keeps its leading
+      // blanks as the line of a comment left open does; a comment's blanks
+      // at the end of a line are dropped as at any line's end.
       {"block comment",
        "<div>\n<script>\n  /* a </script> */ b; c\na; b;\n",
-       "<div>\n    <script>\n  /* a \n    </script> */ b; c\n    a; b;\n"},
+       "<div>\n    <script>\n  /* a\n    </script> */ b; c\n    a; b;\n"},
       {"block comment in a group",
        "<div>\n<script>\nf(/* a </script> */ b); c\na; b;\n",
-       "<div>\n    <script>\n    f(/* a \n    </script> */ b); c\n    a; b;\n"},
+       "<div>\n    <script>\n    f(/* a\n    </script> */ b); c\n    a; b;\n"},
       {"string in a substitution",
        "<div>\n<script>\nt = `a${ \"</Script>\" }`; c\na; b;\n",
        "<div>\n    <script>\n    t = `a${ \"\n    </Script>\" }`; c\n    a; b;\n"},

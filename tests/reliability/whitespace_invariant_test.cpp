@@ -1,7 +1,7 @@
-// The filter only moves and replaces whitespace, and never inside a literal of
-// a script or server block: checked on the bundled pages, the whole-document
-// inputs and a few hundred generated broken pages, under a table of unit and
-// list arguments.
+// The filter only moves and replaces whitespace, never inside a literal of a
+// script or server block, and ends no line in a blank but a literal's own:
+// checked on the bundled pages, the whole-document inputs and a few hundred
+// generated broken pages, under a table of unit and list arguments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,7 +63,8 @@ Arguments argumentSet(size_t unitIndex, size_t tripleIndex) {
 }
 
 // Formats `input` and records a failure when more than whitespace changed,
-// or when any byte of a literal of its scripts or server blocks did.
+// when any byte of a literal of its scripts or server blocks did, or when a
+// line ends in a blank that is not a literal's.
 // Returns false once enough failures were reported to stop the caller.
 bool check(const std::string& what, const Arguments& args, const std::string& input, int& failures) {
   LiteralLog literals;
@@ -82,8 +83,11 @@ bool check(const std::string& what, const Arguments& args, const std::string& in
                   << "\nstripped output: ..." << asLiteral(out.substr(std::min(from, out.size()), 80)) << shown;
     return ++failures < kReportedFailures;
   }
-  // Inside literals even blanks and carriage returns stay as they were.
-  if (const std::string fault = test::literalFault(literals, input, output); !fault.empty()) {
+  // Inside literals even blanks and carriage returns stay as they were;
+  // outside them no line ends in a blank.
+  std::string fault = test::literalFault(literals, input, output);
+  if (fault.empty()) fault = test::trailingBlankFault(literals, input, output);
+  if (!fault.empty()) {
     ADD_FAILURE() << what << " with arguments " << args.units << ' ' << args.indentList << ' ' << args.breakList
                   << ' ' << args.verbatimList << ": " << fault << shown;
     return ++failures < kReportedFailures;
@@ -166,6 +170,30 @@ TEST(WhitespaceInvariant, LiteralCheckTrustsOnlyTheInput) {
   std::string dropped = output;
   dropped.erase(log.literals[0].at + 2, 1);
   EXPECT_NE(test::literalFault(log, input, dropped), "");
+}
+
+// A blank at the end of a line is a fault outside a literal, and a literal's
+// own byte inside one: a template literal whose first line ends in blanks.
+TEST(WhitespaceInvariant, TrailingBlankCheckSparesOnlyLiterals) {
+  const std::string input = "<div>\n<script>\nt = `a  \nb`;\n</script>\n</div>\n";
+  LiteralLog log;
+  const std::string output = formatString(Settings::fromArguments("4t", "D", "D", "D"), input, &log);
+  ASSERT_EQ(output, "<div>\n    <script>\n    t = `a  \nb`;\n    </script>\n</div>\n");
+  EXPECT_EQ(test::trailingBlankFault(log, input, output), "");
+  EXPECT_NE(test::trailingBlankFault(LiteralLog{}, input, output), "");
+  for (const char* blank : {" ", "\t", "\r"}) {
+    std::string changed = output;
+    changed.insert(changed.find("\n</div>"), blank);
+    EXPECT_NE(test::trailingBlankFault(log, input, changed), "") << "blank " << static_cast<int>(*blank);
+  }
+  // With CR LF line ends the blank stands before the CR.
+  const std::string crlfInput = test::withCrLf(input);
+  LiteralLog crlfLog;
+  const std::string crlfOutput = formatString(Settings::fromArguments("4t", "D", "D", "D"), crlfInput, &crlfLog);
+  EXPECT_EQ(test::trailingBlankFault(crlfLog, crlfInput, crlfOutput), "");
+  std::string changed = crlfOutput;
+  changed.insert(changed.find("\r\n</div>"), " ");
+  EXPECT_NE(test::trailingBlankFault(crlfLog, crlfInput, changed), "");
 }
 
 }  // namespace
