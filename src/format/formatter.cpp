@@ -25,17 +25,21 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 void Formatter::formatLine(std::string_view text) {
   LayoutState& s = state_;
-  if (s.firstLine) {
+  if (!started_) {
     // A byte-order mark goes out first as it is; the layout sees only what
     // follows it.
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
       out_.write(kByteOrderMark);
       text.remove_prefix(kByteOrderMark.size());
     }
-    s.baseIndent = measureBaseIndent(text, settings_.markupUnit);
     s.crlfLineEnds = text.size() >= 2 && text.substr(text.size() - 2) == "\r\n";
+    started_ = true;
   }
   const char* rest = line_.begin(text.data(), text.data() + text.size());
+  // Blank lines before the first line with text set nothing: that line
+  // sets the base indentation.
+  const bool holdsText = rest < line_.end;
+  if (s.firstLine && holdsText) s.baseIndent = measureBaseIndent(text, settings_.markupUnit);
   FormatContext c{settings_, s, line_, out_, literals_};
   s.atLineStart = true;
   if (rest == line_.end) keepBlankLineInsideLiteral(c);
@@ -59,7 +63,7 @@ void Formatter::formatLine(std::string_view text) {
     }
   }
   writeLineBreak(c);
-  s.firstLine = false;
+  if (holdsText) s.firstLine = false;
 }
 
 void Formatter::formatText(std::string_view text) {

@@ -1,8 +1,9 @@
 // The filter over a whole input: each line is trimmed and handed, piece by
 // piece, to the markup, comment or script layout that the markup state
-// chooses, and ends with a line break. The first line also sets the base
-// indentation and the line ends (CR LF when it ends so, else LF); a UTF-8
-// byte-order mark before it is written first and otherwise left alone.
+// chooses, and ends with a line break. The first line sets the line ends (CR
+// LF when it ends so, else LF); a UTF-8 byte-order mark before it is written
+// first and otherwise left alone. The first line that holds anything but
+// blanks sets the base indentation.
 #pragma once
 
 #include <string>
@@ -33,6 +34,7 @@ class Formatter {
   LiteralLog* literals_;
   LayoutState state_;
   LineContext line_;
+  bool started_ = false;  // the first input line (its line end, a byte-order mark) has been read
 };
 
 // Width of the leading run of spaces and tabs of `line`: tabs only for the

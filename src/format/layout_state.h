@@ -40,8 +40,8 @@ enum class Verbatim : int32_t {
 enum class CodeBlock { Script, Server };
 
 struct LayoutState {
-  // Measured on the first input line and added to every markup indentation:
-  // tabs with the tab unit, columns otherwise.
+  // Measured on the first input line with text; added to every markup
+  // indentation: tabs with the tab unit, columns otherwise.
   int64_t baseIndent = 0;
   // Line breaks are written as CR LF when the first input line ends so.
   bool crlfLineEnds = false;
@@ -61,7 +61,7 @@ struct LayoutState {
   // What the code lexer carries from one token and line to the next.
   LexerState lexer;
   bool atLineStart = true;     // nothing written yet on the current output line
-  bool firstLine = true;
+  bool firstLine = true;       // no line with more than blanks laid out yet
 
   // The HTML layout (settings.htmlElements): the elements open, whether a
   // start tag has raised the level on the current output line already, and

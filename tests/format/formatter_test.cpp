@@ -1,6 +1,7 @@
 // The run loop on whole inputs: trimming, blank lines, base indentation, bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "format_helper.h"
@@ -42,8 +43,36 @@ TEST(RunLoop, ByteOrderMarkStaysFirstAndApart) {
 TEST(RunLoop, BaseIndentOfTheFirstLineCarriesOver) {
   EXPECT_EQ(format("4t", "\t\tone\ntwo\n"), "        one\n        two\n");
   EXPECT_EQ(format("tt", "  \tone\n two\n"), "\tone\n\ttwo\n");
-  // A blank first line still sets the base.
-  EXPECT_EQ(format("4t", "\t\t\nx\n"), "\n        x\n");
+}
+
+// Blank lines before the first line with text set no base indentation and
+// change nothing in the layout after them: the first line with text counts
+// as the first line, for its base and for the closing tags that begin it.
+TEST(RunLoop, BlankLinesBeforeTheFirstTextSetNothing) {
+  const char* blanks[] = {"   \n", "\t\n", "\t\t\n", " \t \n\n\t\n", "\n"};
+  const char* inputs[] = {
+      "<div>\nx\n</div>\n",
+      "  <div>\nx\n</div>\n",
+      "\t\tone\ntwo\n",
+      "    </td>\n  </tr>\n<tr>\n",
+      "<?php\nif ($a) { b(); }\n?>\n",
+  };
+  for (const char* units : {"4t", "tt"}) {
+    for (const char* input : inputs) {
+      const std::string alone = format(units, input);
+      for (const std::string lead : blanks) {
+        const size_t lines = static_cast<size_t>(std::count(lead.begin(), lead.end(), '\n'));
+        EXPECT_EQ(format(units, lead + input), std::string(lines, '\n') + alone)
+            << units << " \"" << lead << "\" + \"" << input << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(format("4t", "   \n<div>\n"), "\n<div>\n");
+  EXPECT_EQ(format("4t", "\t\t\n  x\ny\n"), "\n  x\n  y\n");
+  // The line ends still follow the very first line.
+  EXPECT_EQ(format("4t", "  \r\n  x\ny\n"), "\r\n  x\r\n  y\r\n");
+  const std::string bom = "\xef\xbb\xbf";
+  EXPECT_EQ(format("4t", bom + " \n  <div>\nx\n"), bom + "\n  <div>\n      x\n");
 }
 
 TEST(RunLoop, EveryBytePassesThrough) {
