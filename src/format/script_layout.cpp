@@ -71,8 +71,15 @@ void writeMarkupLevel(FormatContext& c, CodeBlock block, bool closed, bool inCom
   if (!inComment) writeIndent(c, c.settings.markupUnit, level, true);
 }
 
-// The indentation of an output line that begins with a token.
-void writeCodeIndent(FormatContext& c, CodeBlock block, bool closed) {
+// Whether the next byte read is inside a block comment outside a parenthesis
+// group (a group's lines are indented like code).
+bool inBlockComment(const LexerState& lexer) {
+  return lexer.open == LiteralKind::BlockComment && !lexer.inGroup();
+}
+
+// The indentation of an output line that begins with a token. `inComment`:
+// the line begins inside a block comment, which may close on it.
+void writeCodeIndent(FormatContext& c, CodeBlock block, bool closed, bool inComment) {
   LayoutState& s = c.state;
   if (c.settings.scriptUnit.keepsLayout()) {
     copyLeadingBlanks(c);
@@ -80,10 +87,13 @@ void writeCodeIndent(FormatContext& c, CodeBlock block, bool closed) {
   }
   const int64_t braceDepth = block == CodeBlock::Server ? s.serverBraceDepth : s.scriptBraceDepth;
   const int64_t extra = closed ? 0 : s.statementIndent + braceDepth;
-  const bool inComment = s.lexer.open == LiteralKind::BlockComment && !s.lexer.inGroup();
+  // Also the line whose first token opens a block comment that does not
+  // close on it.
+  inComment = inComment || inBlockComment(s.lexer);
   writeMarkupLevel(c, block, closed, inComment);
   if (inComment) {
-    // A line that a block comment runs through keeps its own blanks.
+    // A line that a block comment runs through, or ends on, keeps its own
+    // blanks: a docblock's closing line stays aligned with its other lines.
     copyLeadingBlanks(c);
   } else {
     writeIndent(c, c.settings.scriptUnit, s.dedentPending ? extra - 1 : extra, false);
@@ -130,8 +140,10 @@ class CodeLayout {
         endTag_(findEndTag(c.line, rest, kBlock)),
         lexer_(c.state.lexer, c.line, trimSet(c, rest)),
         // A line that begins inside a literal keeps its own bytes: no
-        // indentation is computed for it.
-        lineBeginsInLiteral_(c.state.atLineStart && c.state.lexer.insideLiteral()) {
+        // indentation is computed for it. One that begins inside a block
+        // comment keeps its own leading blanks.
+        lineBeginsInLiteral_(c.state.atLineStart && c.state.lexer.insideLiteral()),
+        lineBeginsInComment_(c.state.atLineStart && inBlockComment(c.state.lexer)) {
     // A script element's code ends at its end tag wherever that stands, as
     // browsers end it: the code is read as if the line ended there.
     if (L == Language::Script && endTag_ != nullptr) fullEnd_ = c.line.shortenTo(endTag_);
@@ -259,7 +271,8 @@ class CodeLayout {
       writeLiteralBytes(c_, c_.line.start, tokenStart);
       lineBeginsInLiteral_ = false;
     } else {
-      writeCodeIndent(c_, kBlock, closed_);
+      writeCodeIndent(c_, kBlock, closed_, lineBeginsInComment_);
+      lineBeginsInComment_ = false;
     }
   }
 
@@ -300,6 +313,7 @@ class CodeLayout {
     if (!s_.atLineStart && !c_.settings.scriptUnit.keepsLayout()) endOutputLine(c_);
     closed_ = true;
     lineBeginsInLiteral_ = false;
+    lineBeginsInComment_ = false;
     indentLine(endTag_);
     const char* after = afterEndTag();
     writePlaced(c_, endTag_, after);
@@ -331,6 +345,7 @@ class CodeLayout {
   const char* endTag_;
   CodeLexer<L> lexer_;
   bool lineBeginsInLiteral_;
+  bool lineBeginsInComment_;
   // The line's end while a script element's code before its end tag is
   // read, and where the code ends meanwhile.
   const char* fullEnd_ = nullptr;

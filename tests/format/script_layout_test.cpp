@@ -114,10 +114,21 @@ TEST(ScriptLayout, StringLinesKeepTheirBytesGroupLinesAreIndentedAsCode) {
 }
 
 TEST(ScriptLayout, BlockCommentLinesKeepTheirOwnBlanks) {
-  // Only the line where the comment closes is indented as code.
+  // Every line that begins inside the comment keeps its blanks, the one where
+  // it closes too; code after the comment on that line stays on it.
   EXPECT_EQ(script("{\n  /* first\n      middle\n   last */ x;\n}\n"),
-            "    {\n  /* first\n      middle\n    \tlast */ x;\n    }\n");
-  EXPECT_EQ(script("a; /* open\n  still\n*/ b;\n"), "    a; /* open\n  still\n    */ b;\n");
+            "    {\n  /* first\n      middle\n   last */ x;\n    }\n");
+  EXPECT_EQ(script("a; /* open\n  still\n*/ b;\n"), "    a; /* open\n  still\n*/ b;\n");
+  // A docblock's closing line keeps its alignment, in a server block and in
+  // a script element; what follows it is indented as code again.
+  EXPECT_EQ(test::format("4t", "<?php\n/**\n * Doc.\n */\nfunction f() {\n}\n?>\n"),
+            "<?php\n/**\n * Doc.\n */\nfunction f() {\n}\n?>\n");
+  EXPECT_EQ(script("if (a) {\n    /**\n     * Doc.\n     */\n    b();\n}\n"),
+            "    if (a) {\n    /**\n     * Doc.\n     */\n    \tb();\n    }\n");
+  // A comment that opens and closes on its line is code's.
+  EXPECT_EQ(script("{\n      /* one */ x;\n}\n"), "    {\n    \t/* one */ x;\n    }\n");
+  // Inside a parenthesis group the lines are indented as code.
+  EXPECT_EQ(script("f(a, /* open\n      shut */ b);\n"), "    f(a, /* open\n    shut */ b);\n");
 }
 
 }  // namespace
