@@ -399,7 +399,7 @@ const char* emitKeptScriptSegment(FormatContext& c, const char* rest) {
     } else {
       // The end tag, or content the layout moved to a line of its own
       // (after a listed start tag), stands where an end tag of code would.
-      writeCodeIndent(c, CodeBlock::Script, true);
+      writeCodeIndent(c, CodeBlock::Script, true, false);
     }
   }
   writeKeptContent(c, rest, contentEnd);
