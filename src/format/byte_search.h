@@ -35,15 +35,26 @@ inline int firstSet(Mask hit) {
   return 16;
 }
 
+// Per byte: whether it is one of `Wanted`.
+template <char... Wanted>
+struct WantedBytes {
+  bool is[256] = {};
+  constexpr WantedBytes() { ((is[static_cast<unsigned char>(Wanted)] = true), ...); }
+};
+template <char... Wanted>
+inline constexpr WantedBytes<Wanted...> kWantedBytes{};
+
 // The first of the bytes `Wanted` in [p, end), or `end` when there is none.
+// The last bytes, fewer than sixteen, are read one at a time through a
+// table: script lines are short, and a compare for each wanted byte there
+// cost more than the blocks before them (figures in bench/README.md).
 template <char... Wanted>
 inline const char* skipToAny(const char* p, const char* end) {
   for (; end - p >= 16; p += 16) {
-    const Bytes16 v = load16(p);
-    const int at = firstSet(((v == static_cast<unsigned char>(Wanted)) | ...));
+    const int at = firstSet(((load16(p) == static_cast<unsigned char>(Wanted)) | ...));
     if (at < 16) return p + at;
   }
-  while (p < end && !((*p == Wanted) || ...)) ++p;
+  while (p < end && !kWantedBytes<Wanted...>.is[static_cast<unsigned char>(*p)]) ++p;
   return p;
 }
 
