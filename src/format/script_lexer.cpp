@@ -272,6 +272,13 @@ constexpr std::array<uint8_t, 256> firstRuleTable() {
 template <Language L>
 constexpr std::array<uint8_t, 256> kFirstRule = firstRuleTable<L>();
 
+// Whether c is the first byte of any literal or comment. Most tokens begin
+// with a byte that opens none, and are not sent through the rows.
+template <Language L>
+constexpr bool mayOpenLiteral(char c) {
+  return kFirstRule<L>[static_cast<unsigned char>(c)] < kRuleCount<L>;
+}
+
 // Per byte: whether an operator run stops before it. Word bytes, braces,
 // parentheses and ";" begin tokens of their own.
 template <Language L>
@@ -400,8 +407,10 @@ Token CodeLexer<L>::startToken() {
     default:
       break;
   }
-  const Token literal = literalToken(p);
-  if (literal.end != nullptr) return literal;
+  if (mayOpenLiteral<L>(first)) {
+    const Token literal = literalToken(p);
+    if (literal.end != nullptr) return literal;
+  }
   TokenKind kind = TokenKind::Operator;
   if (first == '/') {
     // A lone "/" divides.
@@ -411,10 +420,14 @@ Token CodeLexer<L>::startToken() {
   if (isWordByte(first)) {
     while (q < end && (isWordByte(*q) || isBlank(*q))) ++q;
     kind = TokenKind::Word;
+    if constexpr (L == Language::Script) {
+      wordRunEnd_ = readWordRunEnd(line_.start, p, q);
+      state_.operandExpected = wordRunEnd_.operandExpected;
+    }
   } else {
     q = operatorRunEnd(q);
+    if constexpr (L == Language::Script) state_.operandExpected = expectsOperandAfter(line_.start, p, q, state_.operandExpected);
   }
-  if constexpr (L == Language::Script) state_.operandExpected = expectsOperandAfter(line_.start, p, q, state_.operandExpected);
   return {kind, p, q};
 }
 
@@ -429,8 +442,9 @@ void CodeLexer<L>::noteCode(const Token& token) {
     case TokenKind::Comment:
       return;
     case TokenKind::Word:
-      state_.headKeyword = endsWithStatementHead(line_.start, token.begin, token.end);
-      state_.statementExpected = startsStatementAfter(line_.start, token.begin, token.end, state_.braces.inObjectLiteral());
+      // What startToken read of the run's last word.
+      state_.headKeyword = wordRunEnd_.statementHead;
+      state_.statementExpected = wordRunEnd_.startsStatement;
       return;
     case TokenKind::Operator:
       state_.statementExpected = startsStatementAfter(line_.start, token.begin, token.end, state_.braces.inObjectLiteral());

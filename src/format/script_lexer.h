@@ -10,6 +10,7 @@
 
 #include "format/context.h"
 #include "format/lexer_state.h"
+#include "format/script_literals.h"
 
 namespace tagloom {
 
@@ -86,6 +87,8 @@ class CodeLexer {
 
   LexerState& state_;
   LineContext& line_;
+  // What the last word run read tells by its last word (script only).
+  WordRunEnd wordRunEnd_;
   LineContext::LiteralEnds& ends_;
   const char* pos_;
   LexerUse use_;

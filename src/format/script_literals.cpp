@@ -1,6 +1,7 @@
 // Literal readers shared by the code lexers; see script_literals.h.
 #include "format/script_literals.h"
 
+#include <initializer_list>
 #include <string_view>
 
 #include "format/byte_search.h"
@@ -145,14 +146,43 @@ bool isPartOfName(const char* lineStart, const char* word) {
   return b > lineStart && b[-1] == '.';
 }
 
-bool isOperandKeyword(std::string_view word) {
-  static constexpr std::string_view kWords[] = {"return", "typeof", "case",       "do",    "else",
-                                                "in",     "of",     "new",        "delete", "void",
-                                                "throw",  "yield",  "instanceof", "await"};
-  for (std::string_view k : kWords) {
-    if (word == k) return true;
+// What a keyword at the end of code tells, as bits.
+constexpr unsigned kOperandAfter = 1;    // an operand is expected after it
+constexpr unsigned kStatementHead = 2;   // a "(" after it opens a statement's head
+constexpr unsigned kStatementAfter = 4;  // a statement may start after it
+
+// The bits of `word`, 0 for a word that is no such keyword. Word runs are
+// the most frequent tokens: one switch on the length, then a compare or
+// few, in place of a compare with each keyword of three lists.
+unsigned keywordBits(std::string_view word) {
+  auto is = [word](std::initializer_list<std::string_view> words) {
+    for (std::string_view w : words) {
+      if (word == w) return true;
+    }
+    return false;
+  };
+  switch (word.size()) {
+    case 2:
+      if (word == "do") return kOperandAfter | kStatementAfter;
+      if (word == "if") return kStatementHead;
+      return is({"in", "of"}) ? kOperandAfter : 0;
+    case 3:
+      if (word == "for") return kStatementHead;
+      return word == "new" ? kOperandAfter : 0;
+    case 4:
+      if (word == "else") return kOperandAfter | kStatementAfter;
+      if (word == "with") return kStatementHead;
+      return is({"case", "void"}) ? kOperandAfter : 0;
+    case 5:
+      if (word == "while") return kStatementHead;
+      return is({"throw", "yield", "await"}) ? kOperandAfter : 0;
+    case 6:
+      return is({"return", "typeof", "delete"}) ? kOperandAfter : 0;
+    case 10:
+      return word == "instanceof" ? kOperandAfter : 0;
+    default:
+      return 0;
   }
-  return false;
 }
 
 // The last bytes of code after which an operand is expected.
@@ -179,37 +209,36 @@ const char* wordStart(const char* from, const char* end) {
   return end;
 }
 
+// The bits of the keyword that ends the code [from, e), whose last byte is
+// a word byte; 0 when that word is only part of a name.
+unsigned lastKeywordBits(const char* lineStart, const char* from, const char* e) {
+  const char* b = wordStart(from, e);
+  const unsigned bits = keywordBits(std::string_view(b, static_cast<size_t>(e - b)));
+  return bits != 0 && !isPartOfName(lineStart, b) ? bits : 0;
+}
+
 }  // namespace
 
 bool expectsOperandAfter(const char* lineStart, const char* from, const char* end, bool otherwise) {
   const char* e = codeEndBefore(from, end);
   if (e == from) return otherwise;
   const char c = e[-1];
-  if (isWordByte(c)) {
-    const char* b = wordStart(from, e);
-    return isOperandKeyword(std::string_view(b, static_cast<size_t>(e - b))) && !isPartOfName(lineStart, b);
-  }
+  if (isWordByte(c)) return (lastKeywordBits(lineStart, from, e) & kOperandAfter) != 0;
   // "++" and "--" end an operand.
   if ((c == '+' || c == '-') && e - 1 > from && e[-2] == c) return false;
   return kOperandBefore.of[static_cast<unsigned char>(c)];
 }
 
-bool endsWithStatementHead(const char* lineStart, const char* from, const char* end) {
-  const char* e = codeEndBefore(from, end);
-  const char* b = wordStart(from, e);
-  const std::string_view word(b, static_cast<size_t>(e - b));
-  return (word == "if" || word == "while" || word == "for" || word == "with") && !isPartOfName(lineStart, b);
+WordRunEnd readWordRunEnd(const char* lineStart, const char* from, const char* end) {
+  const unsigned bits = lastKeywordBits(lineStart, from, codeEndBefore(from, end));
+  return {(bits & kOperandAfter) != 0, (bits & kStatementHead) != 0, (bits & kStatementAfter) != 0};
 }
 
 bool startsStatementAfter(const char* lineStart, const char* from, const char* end, bool inObjectLiteral) {
   const char* e = codeEndBefore(from, end);
   if (e == from) return false;
   const char c = e[-1];
-  if (isWordByte(c)) {
-    const char* b = wordStart(from, e);
-    const std::string_view word(b, static_cast<size_t>(e - b));
-    return (word == "else" || word == "do") && !isPartOfName(lineStart, b);
-  }
+  if (isWordByte(c)) return (lastKeywordBits(lineStart, from, e) & kStatementAfter) != 0;
   if (c == '>') return e - 1 > from && e[-2] == '=';
   return c == ':' && !inObjectLiteral;
 }

@@ -56,11 +56,19 @@ bool opensPhpExpression(NextUnescaped& braceDollar, NextUnescaped& dollarBrace, 
 // [from, end) holds only blanks.
 bool expectsOperandAfter(const char* lineStart, const char* from, const char* end, bool otherwise);
 
-// Whether the word run [from, end) ends with if, while, for or with, as a
-// whole name (the same test as above, looking back as far as lineStart): a
-// "(" after it opens the head of a statement, and after the head's ")" an
-// operand is expected.
-bool endsWithStatementHead(const char* lineStart, const char* from, const char* end);
+// What the word run [from, end) (word bytes and blanks, beginning with a
+// word byte) tells by the word it ends with, a whole name (the same test as
+// above, looking back as far as lineStart): whether an operand is expected
+// after it (expectsOperandAfter), whether it is if, while, for or with, so
+// that a "(" after it opens the head of a statement, after whose ")" an
+// operand is expected, and whether a statement may start after it
+// (startsStatementAfter). One look at the word for all three.
+struct WordRunEnd {
+  bool operandExpected = false;
+  bool statementHead = false;
+  bool startsStatement = false;
+};
+WordRunEnd readWordRunEnd(const char* lineStart, const char* from, const char* end);
 
 // Whether a statement may start after the word or operator run [from, end),
 // so that a "{" there opens a block: it ends with the whole name else or
