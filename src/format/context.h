@@ -89,7 +89,13 @@ struct LineContext {
     start = begin;
     end = rawEnd = stop;
     heldBlanks = heldBlanksEnd = nullptr;
-    for (NextMarker* m : {&lt, &gt, &serverOpen, &serverClose, &commentEnd}) m->reset();
+    // One call each: a loop over a list of them kept this set-up from being
+    // inlined (figures in bench/README.md).
+    lt.reset();
+    gt.reset();
+    serverOpen.reset();
+    serverClose.reset();
+    commentEnd.reset();
     scriptEnd.reset();
     scannerEnds.reset();
     blockEndEnds.reset();
