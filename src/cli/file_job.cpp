@@ -7,8 +7,10 @@
 #include <new>
 
 #include "cli/blank_check.h"
-#include "io/read_file.h"
+#include "cli/diff_name.h"
 #include "cli/unified_diff.h"
+#include "io/path_info.h"
+#include "io/read_file.h"
 
 namespace tagloom {
 
@@ -23,6 +25,11 @@ FileOutcome failed(std::string problem) {
 
 bool looksBinary(const std::string& input) {
   return std::memchr(input.data(), 0, std::min(input.size(), kBinaryProbeBytes)) != nullptr;
+}
+
+std::string nameInDiff(const std::string& name) {
+  if (!leavesWorkingFolder(name)) return diffPathName(name, {}, {});
+  return diffPathName(name, absolutePath(name), absolutePath("."));
 }
 
 // `file` is the file open for InPlace, else null.
@@ -50,7 +57,7 @@ FileOutcome settleAndDecide(const FileJob& job, const FileItem& item, const std:
       outcome.output = item.name + "\n";
       break;
     case Mode::Diff:
-      outcome.output = unifiedDiff(input, settled.text, item.name, job.color);
+      outcome.output = unifiedDiff(input, settled.text, nameInDiff(item.name), job.color);
       break;
     case Mode::InPlace:
       if (job.beforeReplace) job.beforeReplace(item);

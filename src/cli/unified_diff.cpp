@@ -184,10 +184,6 @@ void appendEscaped(std::string& out, unsigned char byte) {
 }  // namespace
 
 std::string diffHeaderName(std::string_view side, std::string_view name) {
-  while (name.starts_with("./")) {
-    name.remove_prefix(2);
-    while (name.starts_with('/')) name.remove_prefix(1);
-  }
   std::string path = std::string(side) + std::string(name);
   if (!needsQuotes(path)) return path;
   std::string quoted = "\"";

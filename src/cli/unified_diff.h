@@ -18,8 +18,7 @@ inline constexpr int kDiffContext = 3;
 // hunk lines, and the removed and added lines.
 std::string unifiedDiff(std::string_view before, std::string_view after, std::string_view name, bool color);
 
-// `side` ("a/" or "b/") and `name` without a leading "./", as a header names
-// them: in double quotes with C escapes (octal for bytes above 127) when the
+// `side` ("a/" or "b/") and `name` (see diff_name.h) as a header names them: in double quotes with C escapes (octal for bytes above 127) when the
 // name holds a blank, a quote, a backslash, a control byte or a byte above
 // 127, as git quotes names and patch reads them.
 std::string diffHeaderName(std::string_view side, std::string_view name);

@@ -690,6 +690,16 @@ TEST(Cli, DiffsApplyWithGitAndPatch) {
   expectDiffApplies(folder, named, r.out);
   r = runBelow(folder, "", "--diff ./site/sub\\ dir");
   EXPECT_EQ(r.out.rfind("--- \"a/site/sub dir/x.php\"\n", 0), 0u) << r.out;
+
+  // Named from the root, or through "..", inside the working folder.
+  const std::string roundabout = "'" + folder.file("site/plain.html") + "' 'sub dir/../with blank.html'";
+  r = runBelow(folder, "site", "--diff " + roundabout);
+  EXPECT_EQ(r.out.rfind("--- a/plain.html\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("--- \"a/with blank.html\"\n"), std::string::npos) << r.out;
+  expectDiffApplies(folder, roundabout, r.out);
+  // Outside it: from the root, as git names absolute paths.
+  r = runBelow(folder, "site/sub dir", "--diff ../plain.html");
+  EXPECT_EQ(r.out.rfind("--- a/" + folder.file("site/plain.html").substr(1) + "\n", 0), 0u) << r.out;
 }
 
 TEST(Cli, DiffColourFollowsTheTerminalNoColorAndTheOption) {

@@ -1,6 +1,7 @@
 // Unified diffs: exact output on small cases, and on many generated pairs of
 // texts the hunks rebuild the new text from the old, with three lines of
 // context, changes closer than seven unchanged lines sharing a hunk.
+#include "cli/diff_name.h"
 #include "cli/unified_diff.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +82,6 @@ TEST(UnifiedDiff, NamesAsGitWritesThem) {
   };
   const Case cases[] = {
       {"site/p.html", "a/site/p.html"},
-      {"./site/p.html", "a/site/p.html"},
-      {".//p.html", "a/p.html"},
-      {"../up/p.html", "a/../up/p.html"},
       {"with blank.html", "\"a/with blank.html\""},
       {"tab\t.html", "\"a/tab\\t.html\""},
       {"q\"uote\\.html", "\"a/q\\\"uote\\\\.html\""},
@@ -92,7 +90,37 @@ TEST(UnifiedDiff, NamesAsGitWritesThem) {
       {"-", "a/-"},
   };
   for (const Case& c : cases) EXPECT_EQ(diffHeaderName("a/", c.name), c.header) << c.name;
-  EXPECT_EQ(unifiedDiff("a\n", " a\n", "./x y", false), "--- \"a/x y\"\n+++ \"b/x y\"\n@@ -1 +1 @@\n-a\n+ a\n");
+  EXPECT_EQ(unifiedDiff("a\n", " a\n", "x y", false), "--- \"a/x y\"\n+++ \"b/x y\"\n@@ -1 +1 @@\n-a\n+ a\n");
+}
+
+// Names that climb out of the working folder or start at the root are
+// written from the root, or below the working folder where they lie in it;
+// the others lose their "." segments only.
+TEST(UnifiedDiff, NamesThatApplyInTheWorkingFolder) {
+  struct Case {
+    std::string name;
+    std::string absolute;
+    std::string working;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"site/p.html", "", "", "site/p.html"},
+      {"./site/p.html", "", "", "site/p.html"},
+      {".//p.html", "", "", "p.html"},
+      {"site/./sub//p.html", "", "", "site/sub/p.html"},
+      {"site/../p.html", "", "", "p.html"},
+      {"-", "", "", "-"},
+      {"/tmp/x.html", "/tmp/x.html", "/home/u", "tmp/x.html"},
+      {"/home/u/site/x.html", "/home/u/site/x.html", "/home/u", "site/x.html"},
+      {"/home/user/x.html", "/home/user/x.html", "/home/u", "home/user/x.html"},
+      {"../up/p.html", "/home/up/p.html", "/home/u", "home/up/p.html"},
+      {"site/../../p.html", "/home/p.html", "/home/u", "home/p.html"},
+      {"/x.html", "/x.html", "/", "x.html"},
+      {"../up/p.html", "", "", "../up/p.html"},  // the working folder unknown
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tagloom::diffPathName(c.name, c.absolute, c.working), c.expected) << c.name;
+  }
 }
 
 TEST(UnifiedDiff, Colour) {
