@@ -45,6 +45,9 @@ FileOutcome settleAndDecide(const FileJob& job, const FileItem& item, const std:
     outcome.output = pass(input);
     return outcome;
   }
+  // Most files a check meets are laid out already: their pass is compared
+  // with them as it goes, and no copy of them is held.
+  if (pass.leavesAsIs(input)) return outcome;
   SettleResult settled = settleLayout(input, pass);
   if (!settled.settled) return failed("layout does not settle");
   if (settled.text == input) return outcome;

@@ -67,7 +67,7 @@ void Formatter::formatLine(std::string_view text) {
 }
 
 void Formatter::formatText(std::string_view text) {
-  while (!text.empty()) {
+  while (!text.empty() && !out_.failed()) {
     const size_t newline = text.find('\n');
     const size_t length = newline == std::string_view::npos ? text.size() : newline + 1;
     formatLine(text.substr(0, length));
@@ -91,12 +91,22 @@ int64_t measureBaseIndent(std::string_view line, const Unit& markupUnit) {
 
 std::string formatString(const Settings& settings, std::string_view input, LiteralLog* literals) {
   std::string output;
+  // The layout mostly moves blanks: room for the input and a little more
+  // spares the copies of a string that grows by doubling.
+  output.reserve(input.size() + input.size() / 8);
   StringSink sink(output);
   Writer writer(sink);
   Formatter formatter(settings, writer, literals);
   formatter.formatText(input);
   writer.flush();
   return output;
+}
+
+void formatInto(const Settings& settings, std::string_view input, OutputSink& sink) {
+  Writer writer(sink);
+  Formatter formatter(settings, writer);
+  formatter.formatText(input);
+  writer.flush();
 }
 
 StreamResult formatStream(const Settings& settings, int fd, Writer& out) {

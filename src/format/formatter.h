@@ -22,7 +22,7 @@ class Formatter {
   // Lays out one input line, given with its line end when it has one.
   void formatLine(std::string_view line);
 
-  // Lays out every line of `text`.
+  // Lays out every line of `text`, or the lines before the output failed.
   void formatText(std::string_view text);
 
   const LayoutState& state() const { return state_; }
@@ -43,6 +43,10 @@ int64_t measureBaseIndent(std::string_view line, const Unit& markupUnit);
 
 // A fresh run over `input`; returns the output. `literals` as for Formatter.
 std::string formatString(const Settings& settings, std::string_view input, LiteralLog* literals = nullptr);
+
+// A fresh run over `input`, written to `sink`; stops early once the sink
+// refuses a write.
+void formatInto(const Settings& settings, std::string_view input, OutputSink& sink);
 
 struct StreamResult {
   int readError = 0;   // errno of a failed read of the input, or 0
