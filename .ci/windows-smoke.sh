@@ -2,7 +2,7 @@
 # Runs the Windows build, tagloom.exe, under Wine on a few pages and files and checks
 # that it writes exactly what the Linux build writes, byte for byte: the example page,
 # a CR LF page, the banner, -i on files (one with a non-ASCII name), --check on a
-# folder, and a file that cannot be read.
+# folder, a file that cannot be read, and a file that is also standard output.
 # Use: .ci/windows-smoke.sh [LINUX-BINARY [WINDOWS-EXE]]  (defaults: the two build folders)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -118,6 +118,20 @@ fresh
 run /dev/null -i 4t D D D missing.html
 check "missing file: status" same_status
 check "missing file: message" grep -q '^tagloom: missing\.html: .' "$work/windows.err"
+
+# A file that is also standard output is refused before anything is written
+# (read while it is written, it would grow without end; the timeout ends it).
+fresh "$page"
+for side in linux windows; do
+  prog=("$linux")
+  [ "$side" = linux ] || prog=(timeout 60 wine "$exe")
+  status=0
+  (cd "$work/$side" && "${prog[@]}" 4t D D D page.html >>page.html) 2>"$work/$side.err" </dev/null || status=$?
+  echo "$status" >"$work/$side.status"
+done
+check "file that is standard output: status" same_status
+check "file that is standard output: refused" grep -q '^tagloom: page\.html: is also the standard output' "$work/windows.err"
+check "file that is standard output: left as it was" same_bytes "$page" "$work/windows/page.html"
 
 echo "windows-smoke: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
