@@ -696,7 +696,7 @@ TEST(Cli, DiffsApplyWithGitAndPatch) {
   r = runBelow(folder, "site", "--diff " + roundabout);
   EXPECT_EQ(r.out.rfind("--- a/plain.html\n", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("--- \"a/with blank.html\"\n"), std::string::npos) << r.out;
-  expectDiffApplies(folder, roundabout, r.out);
+  expectDiffApplies(folder, "plain.html 'with blank.html'", r.out);
   // Outside it: from the root, as git names absolute paths.
   r = runBelow(folder, "site/sub dir", "--diff ../plain.html");
   EXPECT_EQ(r.out.rfind("--- a/" + folder.file("site/plain.html").substr(1) + "\n", 0), 0u) << r.out;
