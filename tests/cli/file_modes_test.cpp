@@ -207,8 +207,11 @@ TEST(Modes, OutputAndDiffPrintInTheOrderGiven) {
 
   r = run(Mode::Diff, dropTrailingBlanks, {files[1], files[0]}, true);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "--- a/" + files[1] + "\n+++ b/" + files[1] + "\n@@ -1 +1 @@\n-file 1  \n+file 1\n" +
-                       "--- a/" + files[0] + "\n+++ b/" + files[0] + "\n@@ -1 +1 @@\n-file 0  \n+file 0\n");
+  // Files outside the working folder are named from the root, without its "/".
+  const std::string one = files[1].substr(1);
+  const std::string zero = files[0].substr(1);
+  EXPECT_EQ(r.out, "--- a/" + one + "\n+++ b/" + one + "\n@@ -1 +1 @@\n-file 1  \n+file 1\n" +
+                       "--- a/" + zero + "\n+++ b/" + zero + "\n@@ -1 +1 @@\n-file 0  \n+file 0\n");
 }
 
 TEST(Modes, StandardOutputThatFailsIsTrouble) {

@@ -76,7 +76,8 @@ TEST(Settle, ComparingAPassWithItsInput) {
       {"<div>\n    <p>x</p>\n</div>\n" + tail + " \n", false},  // only the last line differs
       {"", true},
       {" ", false},  // the output ends first
-      {"a", true},
+      {"a\n", true},
+      {"a", false},  // given its line end
   };
   for (const Case& c : cases) {
     EXPECT_EQ(filter.leavesAsIs(c.text), c.asIs) << c.text.substr(0, 40);
