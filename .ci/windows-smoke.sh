@@ -121,14 +121,17 @@ check "missing file: message" grep -q '^tagloom: missing\.html: .' "$work/window
 
 # A file that is also standard output is refused before anything is written
 # (read while it is written, it would grow without end; the timeout ends it).
+# Under Wine a standard output opened by a Unix shell is a handle that the
+# file calls refuse, so the Windows side is redirected by a Windows shell, as
+# it is on Windows.
 fresh "$page"
-for side in linux windows; do
-  prog=("$linux")
-  [ "$side" = linux ] || prog=(timeout 60 wine "$exe")
-  status=0
-  (cd "$work/$side" && "${prog[@]}" 4t D D D page.html >>page.html) 2>"$work/$side.err" </dev/null || status=$?
-  echo "$status" >"$work/$side.status"
-done
+status=0
+(cd "$work/linux" && "$linux" 4t D D D page.html >>page.html) 2>"$work/linux.err" </dev/null || status=$?
+echo "$status" >"$work/linux.status"
+status=0
+(cd "$work/windows" && timeout 60 wine cmd /c "$(winepath -w "$exe") 4t D D D page.html >> page.html") \
+  2>"$work/windows.err" </dev/null || status=$?
+echo "$status" >"$work/windows.status"
 check "file that is standard output: status" same_status
 check "file that is standard output: refused" grep -q '^tagloom: page\.html: is also the standard output' "$work/windows.err"
 check "file that is standard output: left as it was" same_bytes "$page" "$work/windows/page.html"
