@@ -53,6 +53,28 @@ const char* breakBeforeRest(FormatContext& c, const char* pos) {
   return trimSet(c, pos);
 }
 
+// Just after the ">" of the end tag at `endTag`, or the line's end.
+const char* afterEndTagAt(const FormatContext& c, const char* endTag) {
+  const void* gt = std::memchr(endTag + 1, '>', static_cast<size_t>(c.line.end - (endTag + 1)));
+  return gt != nullptr ? static_cast<const char*>(gt) + 1 : c.line.end;
+}
+
+// Back to markup after the end of a block. Line-break and dedent requests
+// end with the block: only keep-layout mode leaves any behind (it never
+// writes the breaks it is asked for), and dropping them lays the markup
+// after the block out as in the other modes. A block kept verbatim has
+// closed: the markup's next output line ends verbatim mode and is indented
+// normally again.
+void leaveBlock(FormatContext& c, CodeBlock block) {
+  LayoutState& s = c.state;
+  s.markupState = MarkupState::Ready;
+  s.breakPending = false;
+  s.dedentPending = false;
+  if (block == CodeBlock::Server ? c.settings.verbatimServer : c.settings.verbatimScript) {
+    s.verbatim = Verbatim::Closed;
+  }
+}
+
 // The markup level of a code line, written unless the line runs through a
 // block comment or the block is kept verbatim.
 void writeMarkupLevel(FormatContext& c, CodeBlock block, bool closed, bool inComment) {
@@ -219,10 +241,7 @@ class CodeLayout {
   }
 
   // After the end tag's ">" ("?>" or "</script ... >"), or the line's end.
-  const char* afterEndTag() const {
-    const void* gt = std::memchr(endTag_ + 1, '>', static_cast<size_t>(c_.line.end - (endTag_ + 1)));
-    return gt != nullptr ? static_cast<const char*>(gt) + 1 : c_.line.end;
-  }
+  const char* afterEndTag() const { return afterEndTagAt(c_, endTag_); }
 
   // A "?>" inside a string, template literal, heredoc or block comment of a
   // server block is not its end tag: the search goes on after the token
@@ -323,21 +342,10 @@ class CodeLayout {
   }
 
   void closeBlock() {
-    s_.markupState = MarkupState::Ready;
     // The next block starts with no code before it.
     s_.lexer.startBlock();
     if (kBlock == CodeBlock::Script) s_.lexer.braces.clear();
-    // Line-break and dedent requests end with the block. Only keep-layout
-    // mode leaves any behind (it never writes the breaks it is asked for);
-    // dropping them lays the markup after the block out as in the other
-    // modes.
-    s_.breakPending = false;
-    s_.dedentPending = false;
-    // A block kept verbatim has closed: the markup's next output line ends
-    // verbatim mode and is indented normally again.
-    if (kBlock == CodeBlock::Server ? c_.settings.verbatimServer : c_.settings.verbatimScript) {
-      s_.verbatim = Verbatim::Closed;
-    }
+    leaveBlock(c_, kBlock);
   }
 
   FormatContext& c_;
@@ -375,17 +383,6 @@ void writeKeptContent(FormatContext& c, const char* begin, const char* end) {
   if (c.literals != nullptr) c.literals->end();
 }
 
-// The end of a script element that holds data: as for one that holds code,
-// the requests for the next line end with it, and one kept verbatim has
-// closed.
-void closeKeptScript(FormatContext& c) {
-  LayoutState& s = c.state;
-  s.markupState = MarkupState::Ready;
-  s.breakPending = false;
-  s.dedentPending = false;
-  if (c.settings.verbatimScript) s.verbatim = Verbatim::Closed;
-}
-
 }  // namespace
 
 const char* emitKeptScriptSegment(FormatContext& c, const char* rest) {
@@ -405,10 +402,9 @@ const char* emitKeptScriptSegment(FormatContext& c, const char* rest) {
   writeKeptContent(c, rest, contentEnd);
   s.atLineStart = false;
   if (endTag == nullptr) return c.line.end;
-  const char* gt = c.line.gt.find(endTag, c.line.end);
-  const char* after = gt != nullptr ? gt + 1 : c.line.end;
+  const char* after = afterEndTagAt(c, endTag);
   c.out.write(endTag, after);
-  closeKeptScript(c);
+  leaveBlock(c, CodeBlock::Script);
   return after;
 }
 
